@@ -1,0 +1,52 @@
+# Native unit tests, fuzz targets and benchmarks of the portable core.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB PLIMO_UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
+add_executable(plimo_unit_tests ${PLIMO_UNIT_TEST_SOURCES})
+target_link_libraries(plimo_unit_tests PRIVATE plimo_null GTest::gtest GTest::gmock GTest::gtest_main)
+target_compile_definitions(plimo_unit_tests PRIVATE
+    PLIMO_ASSET_DIR="${CMAKE_BINARY_DIR}/assets" PLIMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    PLIMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_dependencies(plimo_unit_tests assets)
+plimo_warnings(plimo_unit_tests)
+gtest_discover_tests(plimo_unit_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS native)
+
+if(PLIMO_FUZZ)
+  # Each fuzz target is one file; the default test run gives each a short smoke run on its seeds.
+  file(GLOB PLIMO_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*.cpp)
+  foreach(src ${PLIMO_FUZZ_SOURCES})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE plimo_null)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    plimo_warnings(${name})
+    set(seeds)
+    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${name})
+      set(seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${name})
+    endif()
+    # New inputs go to the build folder's corpus; checked-in seeds are only read.
+    add_test(NAME ${name}_smoke
+             COMMAND ${name} -max_total_time=8 -print_final_stats=0
+                     ${CMAKE_BINARY_DIR}/fuzz-corpus/${name} ${seeds})
+    set_tests_properties(${name}_smoke PROPERTIES LABELS fuzz)
+    add_custom_command(TARGET ${name} POST_BUILD
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
+  endforeach()
+endif()
+
+if(PLIMO_BENCH)
+  find_package(benchmark REQUIRED)
+  find_package(SDL2 QUIET)
+  file(GLOB PLIMO_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/bench/*.cpp)
+  add_executable(plimo_bench ${PLIMO_BENCH_SOURCES})
+  target_link_libraries(plimo_bench PRIVATE plimo_null benchmark::benchmark benchmark::benchmark_main)
+  if(SDL2_FOUND)
+    target_link_libraries(plimo_bench PRIVATE SDL2::SDL2)
+    target_compile_definitions(plimo_bench PRIVATE PLIMO_HAVE_SDL2=1)
+  endif()
+  target_compile_definitions(plimo_bench PRIVATE PLIMO_ASSET_DIR="${CMAKE_BINARY_DIR}/assets")
+  add_dependencies(plimo_bench assets)
+  plimo_warnings(plimo_bench)
+endif()

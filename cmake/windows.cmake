@@ -1,0 +1,37 @@
+# The Windows builds: the Win32 layer, the resources, the game and the tests that run under Wine.
+
+# Assets are made by the native tools (build/native/assets); the Windows builds embed them.
+set(PLIMO_ASSET_DIR "${CMAKE_SOURCE_DIR}/build/native/assets" CACHE PATH
+    "Folder of the generated assets (output of the native build's 'assets' target)")
+
+add_library(plimo_win32 STATIC ${PLIMO_WIN32_SOURCES})
+target_link_libraries(plimo_win32 PUBLIC plimo_core winmm gdi32 user32 dsound ole32 shell32 advapi32)
+plimo_warnings(plimo_win32)
+target_link_libraries(plimo_core PUBLIC plimo_win32)
+
+set(PLIMO_STATIC_LINK -static -static-libgcc -static-libstdc++)
+
+# Resource script: resources/plimo.rc includes one script per asset group; files named in it are
+# found in resources/ and in the asset folder.
+file(GLOB PLIMO_RC_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc ${CMAKE_SOURCE_DIR}/resources/*.h)
+set(PLIMO_RES_OBJECT ${CMAKE_BINARY_DIR}/plimo_res.o)
+add_custom_command(
+  OUTPUT ${PLIMO_RES_OBJECT}
+  COMMAND ${CMAKE_RC_COMPILER} -I ${CMAKE_SOURCE_DIR}/resources -I ${PLIMO_ASSET_DIR}
+          -i ${CMAKE_SOURCE_DIR}/resources/plimo.rc -o ${PLIMO_RES_OBJECT}
+  DEPENDS ${PLIMO_RC_SCRIPTS} ${PLIMO_ASSET_DIR}/assets.stamp
+  COMMENT "Compiling the resources")
+add_custom_target(plimo_resources DEPENDS ${PLIMO_RES_OBJECT})
+
+add_executable(plimo WIN32 ${PLIMO_MAIN_SOURCE} ${PLIMO_RES_OBJECT})
+add_dependencies(plimo plimo_resources)
+target_link_libraries(plimo PRIVATE plimo_win32 ${PLIMO_STATIC_LINK})
+plimo_warnings(plimo)
+
+# GoogleTest built with the MinGW toolchain, for the Win32 tests.
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+include(${CMAKE_SOURCE_DIR}/tests/win/tests.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/e2e/tests.cmake)

@@ -1,0 +1,99 @@
+// The entry function: start-up, the main loop and shutdown.
+#include <windows.h>
+
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/services.h"
+#include "app/settings_store.h"
+#include "game/game.h"
+#include "platform/game_window.h"
+#include "resource_ids.h"
+#include "sys/key_state.h"
+
+namespace {
+
+const char kTitle[] = "Plimo Adventures";
+
+// Carries out the one command the window recorded in this pass.
+void carryOutCommand(uint16_t command, GameWindow& window, Game& game) {
+  AppState& app = appState();
+  switch (command) {
+    case CMD_NEW_GAME:
+      game.newGame();
+      break;
+    case CMD_START_GAME:
+      if (game.onTitle) {
+        game.resyncClock();
+        game.startRequested = true;
+      }
+      break;
+    case CMD_QUIT:
+      window.quit();
+      break;
+    case CMD_MUSIC_ON:
+      app.musicOn = true;
+      break;
+    case CMD_MUSIC_OFF:
+      app.musicOn = false;
+      break;
+    case CMD_SOUND_ON:
+      app.soundFxOn = true;
+      break;
+    case CMD_SOUND_OFF:
+      app.soundFxOn = false;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  AppState& app = appState();
+  app.infoRequested = false;
+  app.registerQueryRequested = false;
+  app.registrationRequested = false;
+  app.musicOn = true;
+  app.soundFxOn = true;
+
+  char keyPath[200];
+  settingsKeyPath(kTitle, keyPath, sizeof keyPath);
+  settingsStore().open(keyPath);
+
+  // An Enter still held from starting the program must not reach the game.
+  while (sys::keyState().downOrPressed(sys::kKeyReturn)) {
+  }
+
+  app.pendingPlayTime = 0;
+  app.storedPlayTime = settingsStore().readDword("time");
+
+  auto window = std::make_unique<GameWindow>(&services(), instance, kTitle);
+  window->setMenu(IDR_MAIN_MENU);
+  window->setIcon(IDI_MAIN_ICON);
+  window->setBackBufferSize(420, 319);
+  window->buttonBar().setLayout(422, 2, 130);
+  window->create();
+
+  services().catalogue.attachWindow(window->handle());
+  services().catalogue.setButtonBar(&window->buttonBar());
+
+  auto game = std::make_unique<Game>(&services());
+  game->attachWindow(window.get());
+  app.infoTitle = nullptr;
+  app.infoBody = nullptr;
+
+  while (!window->quitRequested()) {
+    window->pumpMessages();
+    game->runFrame();
+    window->present();
+    carryOutCommand(window->takeCommand(), *window, *game);
+    if (sys::keyState().downOrPressed(sys::kKeyF1)) game->newGame();
+  }
+
+  settingsStore().writeDword("time", app.runPlayTime + app.storedPlayTime);
+  window.reset();
+  game.reset();
+  return 0;
+}

@@ -1,0 +1,49 @@
+// The settings store over the registry seam.
+#include "app/settings_store.h"
+
+#include <cstring>
+
+SettingsStore::SettingsStore() { textBuffer[0] = 0; }
+
+SettingsStore::~SettingsStore() {
+  if (key) key->close();
+}
+
+bool SettingsStore::open(const char* subKey) {
+  if (!key) key = sys::makeRegistryKey();
+  open_ = key->open(subKey, "REG_DWORD");
+  return open_;
+}
+
+uint32_t SettingsStore::readDword(const char* name) {
+  if (!open_) return 0;
+  uint32_t value = 0;
+  uint32_t size = sizeof value;
+  if (!key->query(name, &value, size)) return 0;
+  return value;
+}
+
+const char* SettingsStore::readString(const char* name) {
+  if (!open_) return nullptr;
+  // One byte is kept back for the terminator, so a value of 1024 bytes or more reads as none.
+  uint32_t size = sizeof textBuffer - 1;
+  if (!key->query(name, textBuffer, size)) return nullptr;
+  textBuffer[size] = 0;
+  return textBuffer;
+}
+
+bool SettingsStore::writeDword(const char* name, uint32_t value) {
+  return open_ && key->setDword(name, value);
+}
+
+bool SettingsStore::writeString(const char* name, const char* text) {
+  return open_ && key->setString(name, text, static_cast<uint32_t>(std::strlen(text)));
+}
+
+void settingsKeyPath(const char* title, char* out, unsigned size) {
+  static const char prefix[] = "SOFTWARE\\nimbari\\";
+  unsigned n = 0;
+  for (const char* p = prefix; *p && n + 1 < size; ++p) out[n++] = *p;
+  for (const char* p = title; *p && n + 1 < size; ++p) out[n++] = (*p == ' ') ? '_' : *p;
+  if (size) out[n] = 0;
+}

@@ -1,0 +1,46 @@
+// An ordered, owning set of images with one selected member: the unit in which image resources
+// are loaded, the frames of sprites, the digits of number displays and the glyphs of fonts.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gfx/image.h"
+
+class ImageSet {
+ public:
+  ImageSet() = default;
+  virtual ~ImageSet();
+  ImageSet(const ImageSet&) = delete;
+  ImageSet& operator=(const ImageSet&) = delete;
+
+  void clear();
+  // Takes ownership, builds masks and run table, appends and selects the new member.
+  void add(Image* image);
+  // Appends a new w x h image (pixels unspecified, no masks or run table), selects and returns it.
+  Image* addBlank(int32_t w, int32_t h);
+  // Appends a clone of image with masks and run table, selects and returns it.
+  Image* addCopy(const Image& image);
+  int32_t size() const { return static_cast<int32_t>(members.size()); }
+  // Selection rule: only the low 16 bits of index count; an index not below size() selects
+  // member 0; an empty set ignores it.
+  void select(int32_t index);
+  // select, then the selected member (none on an empty set).
+  Image* get(int32_t index);
+  Image* last();
+  Image* current() const { return current_; }
+  int32_t currentIndex() const { return currentIndex_; }
+  // Replaces the members by the frames of an image resource (a name or sys::resourceId);
+  // false, with the set unchanged, when the resource cannot be opened.
+  bool load(const char* name);
+  bool load(uint16_t resourceId);
+  // Gives member i the collision masks of the other set's member i (selection rule).
+  void copyCollisionMasks(ImageSet& other);
+  void drawCurrent(int32_t x, int32_t y);
+  void drawMember(int32_t x, int32_t y, int32_t index);
+
+ private:
+  Image* current_ = nullptr;
+  int32_t currentIndex_ = 0;
+  std::vector<Image*> members;
+};

@@ -1,0 +1,55 @@
+// Palettes: ramps, palette bitmaps and the display palette.
+#include "platform/palette.h"
+
+#include <cstdlib>
+
+#include "sys/resources.h"
+
+Palette::Palette() {
+  entries.version = 0x300;
+  entries.count = 256;
+  // Entries the default ramp leaves alone start black rather than as stray memory.
+  for (auto& c : entries.colours) c = {0, 0, 0, kPaletteNoCollapse};
+  setGradient(0, 236, 255, 255, 255, 0, 0, 0);
+}
+
+Palette::~Palette() { sys::paletteDevice().destroy(handle_); }
+
+void Palette::setGradient(int32_t first, int32_t count, uint8_t r0, uint8_t g0, uint8_t b0,
+                          uint8_t r1, uint8_t g1, uint8_t b1) {
+  int32_t steps = std::abs(count) > 256 ? 256 : std::abs(count);
+  int32_t n = steps;
+  if (first < 0) first = 0;
+  if (first + n > 256) n = 256 - first;  // never write past the table
+  if (n > 0) {
+    float dr = float(r1 - r0) / float(steps);
+    float dg = float(g1 - g0) / float(steps);
+    float db = float(b1 - b0) / float(steps);
+    for (int32_t k = 0; k < n; ++k) {
+      sys::PaletteColour& c = entries.colours[first + k];
+      c.red = uint8_t(r0 + int32_t(float(k) * dr));
+      c.green = uint8_t(g0 + int32_t(float(k) * dg));
+      c.blue = uint8_t(b0 + int32_t(float(k) * db));
+      c.flags = kPaletteNoCollapse;
+    }
+  }
+  realize();
+}
+
+void Palette::loadFromBitmap(const char* name) {
+  sys::PaletteColour loaded[256];
+  for (int i = 0; i < 256; ++i) loaded[i] = entries.colours[i];
+  if (!sys::paletteDevice().loadBitmapColours(name, loaded)) return;
+  for (int i = 0; i < 256; ++i) {
+    entries.colours[i] = loaded[i];
+    entries.colours[i].flags = kPaletteNoCollapse;
+  }
+  realize();
+}
+
+void Palette::loadFromBitmap(uint16_t resourceId) { loadFromBitmap(sys::resourceId(resourceId)); }
+
+void Palette::realize() {
+  sys::paletteDevice().destroy(handle_);
+  handle_ = sys::paletteDevice().create(entries.colours);
+}

@@ -1,0 +1,27 @@
+// Seam: the frame clock's view of time.
+#pragma once
+
+#include <cstdint>
+
+namespace sys {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Milliseconds since an arbitrary origin; wraps at 2^32 (timeGetTime).
+  virtual uint32_t now() = 0;
+  // Blocks the calling thread for about ms milliseconds (Sleep).
+  virtual void sleep(uint32_t ms) = 0;
+  // Puts the finest timer period of the system in force, so that sleep() keeps to about a
+  // millisecond (timeGetDevCaps, then timeBeginPeriod with its minimum). Cheap to repeat.
+  virtual void useFinestPeriod() = 0;
+};
+
+// The clock in use: the platform's own unless a test installed another.
+Clock& clock();
+// Installs a clock (tests); nullptr puts the platform clock back.
+void setClock(Clock* replacement);
+// The platform's clock, defined by the Win32 layer or the null layer.
+Clock& platformClock();
+
+}  // namespace sys

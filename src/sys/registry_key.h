@@ -1,0 +1,34 @@
+// Seam: one key of the registry under HKEY_LOCAL_MACHINE.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace sys {
+
+class RegistryKey {
+ public:
+  virtual ~RegistryKey() = default;
+  // Opens the sub-key of HKEY_LOCAL_MACHINE, creating it when missing with the given class string
+  // (RegCreateKeyExA with KEY_ALL_ACCESS). Closes a key opened before. True on success.
+  virtual bool open(const char* subKey, const char* className) = 0;
+  // Reads the data of a value whatever its type: size is the room in buffer on entry and the
+  // stored byte count on success. False when the key is closed, the value is missing or it does
+  // not fit (RegQueryValueExA).
+  virtual bool query(const char* name, void* buffer, uint32_t& size) = 0;
+  // Stores a REG_DWORD value.
+  virtual bool setDword(const char* name, uint32_t value) = 0;
+  // Stores a REG_SZ value of exactly length bytes of text (no terminator is added).
+  virtual bool setString(const char* name, const char* text, uint32_t length) = 0;
+  // Closes the key if it is open.
+  virtual void close() = 0;
+};
+
+// A new, closed key of the platform (the real registry, or an in-memory one in native builds).
+std::unique_ptr<RegistryKey> makeRegistryKey();
+// Tests may route every key made from now on to their own factory; nullptr restores the platform.
+using RegistryKeyFactory = std::unique_ptr<RegistryKey> (*)();
+void setRegistryKeyFactory(RegistryKeyFactory factory);
+std::unique_ptr<RegistryKey> makePlatformRegistryKey();
+
+}  // namespace sys

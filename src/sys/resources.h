@@ -1,0 +1,41 @@
+// Seam: the bytes of the resources embedded in the program, and loose files standing in for them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace sys {
+
+enum class ResourceType { RcData, Wave, Bitmap };
+
+// A resource name is either a text or a numeric id in the Win32 integer-resource form: a
+// "pointer" whose value is the id (below 0x10000).
+inline const char* resourceId(uint16_t id) {
+  return reinterpret_cast<const char*>(static_cast<uintptr_t>(id));
+}
+inline bool isResourceId(const char* name) { return reinterpret_cast<uintptr_t>(name) < 0x10000; }
+inline uint16_t resourceIdOf(const char* name) {
+  return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name));
+}
+
+// File name that stands for a numeric resource: rcdata_<id>.bin, wave_<id>.wav, bitmap_<id>.bmp.
+// Writes at most size bytes including the terminator.
+void looseFileName(ResourceType type, uint16_t id, char* out, unsigned size);
+
+class Resources {
+ public:
+  virtual ~Resources() = default;
+  // Finds a resource of the program module. On success data and size describe memory that stays
+  // valid, unchanged, for the rest of the run. A resource of 0 bytes is reported as missing.
+  virtual bool find(ResourceType type, const char* name, const uint8_t*& data, uint32_t& size) = 0;
+  // Reads a whole loose file standing in for a missing resource into out: a text name is the
+  // file's path, a numeric one the looseFileName() of the id. False when there is no such file,
+  // it is empty, or it cannot be read completely.
+  virtual bool readLooseFile(ResourceType type, const char* name, std::vector<uint8_t>& out) = 0;
+};
+
+Resources& resources();
+void setResources(Resources* replacement);
+Resources& platformResources();
+
+}  // namespace sys

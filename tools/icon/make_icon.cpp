@@ -1,0 +1,135 @@
+// Draws the program icon (a glossy bubble pierced by a harpoon) and writes it as a .ico file
+// with 16 x 16, 32 x 32 and 48 x 48 images, 32 bits per pixel with alpha and an AND mask.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Rgba {
+  float r, g, b, a;
+};
+
+Rgba over(Rgba top, Rgba under) {
+  float a = top.a + under.a * (1 - top.a);
+  if (a <= 0) return {0, 0, 0, 0};
+  return {(top.r * top.a + under.r * under.a * (1 - top.a)) / a,
+          (top.g * top.a + under.g * under.a * (1 - top.a)) / a,
+          (top.b * top.a + under.b * under.a * (1 - top.a)) / a, a};
+}
+
+float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+// Colour of the icon at a point of the unit square (0..1, y down), supersampled by the caller.
+Rgba shade(float x, float y) {
+  Rgba out{0, 0, 0, 0};
+  // The harpoon rope runs up through the bubble, slightly left of centre.
+  const float ropeX = 0.40f;
+  if (std::fabs(x - ropeX) < 0.035f && y > 0.30f) out = over({0.55f, 0.35f, 0.15f, 1}, out);
+  // Bubble: a sphere lit from the upper left.
+  const float cx = 0.56f, cy = 0.50f, radius = 0.40f;
+  float dx = (x - cx) / radius, dy = (y - cy) / radius, d2 = dx * dx + dy * dy;
+  if (d2 < 1) {
+    float nz = std::sqrt(1 - d2);
+    float light = clamp01(0.25f + 0.75f * (-0.5f * dx - 0.6f * dy + 0.62f * nz));
+    float rim = std::pow(1 - nz, 3.0f);
+    Rgba body{0.10f + 0.35f * light + 0.5f * rim, 0.35f + 0.55f * light + 0.3f * rim,
+              0.75f + 0.25f * light, 0.92f};
+    out = over(body, out);
+    float hx = dx + 0.38f, hy = dy + 0.42f;
+    float spot = clamp01(1 - (hx * hx + hy * hy) * 18);
+    out = over({1, 1, 1, spot}, out);
+  }
+  // Harpoon head: a golden arrow tip above the bubble.
+  float tipY = 0.05f, baseY = 0.30f;
+  if (y >= tipY && y <= baseY) {
+    float half = 0.13f * (y - tipY) / (baseY - tipY);
+    if (std::fabs(x - ropeX) <= half) {
+      float glow = 0.8f + 0.2f * (x < ropeX ? 1.0f : 0.0f);
+      out = over({0.98f * glow, 0.80f * glow, 0.20f * glow, 1}, out);
+    }
+  }
+  return out;
+}
+
+std::vector<uint8_t> renderImage(int size) {
+  // BITMAPINFOHEADER (height doubled for the AND mask), BGRA rows bottom-up, then the mask.
+  std::vector<uint8_t> out;
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto put16 = [&](uint16_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+  };
+  put32(40);
+  put32(uint32_t(size));
+  put32(uint32_t(size * 2));
+  put16(1);
+  put16(32);
+  put32(0);
+  put32(0);
+  put32(0);
+  put32(0);
+  put32(0);
+  put32(0);
+  std::vector<uint8_t> alpha(size * size);
+  const int samples = 4;
+  for (int row = size - 1; row >= 0; --row) {
+    for (int col = 0; col < size; ++col) {
+      float r = 0, g = 0, b = 0, a = 0;
+      for (int sy = 0; sy < samples; ++sy)
+        for (int sx = 0; sx < samples; ++sx) {
+          Rgba c = shade((col + (sx + 0.5f) / samples) / size, (row + (sy + 0.5f) / samples) / size);
+          r += c.r * c.a;
+          g += c.g * c.a;
+          b += c.b * c.a;
+          a += c.a;
+        }
+      float n = float(samples * samples);
+      uint8_t alphaByte = uint8_t(std::lround(255 * a / n));
+      float inv = a > 0 ? 1 / a : 0;
+      out.push_back(uint8_t(std::lround(255 * clamp01(b * inv))));
+      out.push_back(uint8_t(std::lround(255 * clamp01(g * inv))));
+      out.push_back(uint8_t(std::lround(255 * clamp01(r * inv))));
+      out.push_back(alphaByte);
+      alpha[row * size + col] = alphaByte;
+    }
+  }
+  int maskStride = ((size + 31) / 32) * 4;
+  for (int row = size - 1; row >= 0; --row) {
+    std::vector<uint8_t> line(maskStride, 0);
+    for (int col = 0; col < size; ++col)
+      if (alpha[row * size + col] < 128) line[col / 8] |= uint8_t(0x80 >> (col % 8));
+    out.insert(out.end(), line.begin(), line.end());
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_icon output.ico\n");
+    return 2;
+  }
+  const int sizes[] = {16, 32, 48};
+  std::vector<std::vector<uint8_t>> images;
+  for (int s : sizes) images.push_back(renderImage(s));
+  std::vector<uint8_t> file = {0, 0, 1, 0, uint8_t(images.size()), 0};
+  uint32_t offset = uint32_t(6 + 16 * images.size());
+  for (size_t i = 0; i < images.size(); ++i) {
+    uint32_t bytes = uint32_t(images[i].size());
+    uint8_t entry[16] = {uint8_t(sizes[i]), uint8_t(sizes[i]), 0, 0, 1, 0, 32, 0,
+                         uint8_t(bytes), uint8_t(bytes >> 8), uint8_t(bytes >> 16), uint8_t(bytes >> 24),
+                         uint8_t(offset), uint8_t(offset >> 8), uint8_t(offset >> 16), uint8_t(offset >> 24)};
+    file.insert(file.end(), entry, entry + 16);
+    offset += bytes;
+  }
+  for (auto& img : images) file.insert(file.end(), img.begin(), img.end());
+  FILE* f = std::fopen(argv[1], "wb");
+  if (!f) return 1;
+  bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
+  return (std::fclose(f) == 0 && ok) ? 0 : 1;
+}
