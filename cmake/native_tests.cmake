@@ -4,7 +4,8 @@ include(GoogleTest)
 
 file(GLOB PLIMO_UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(plimo_unit_tests ${PLIMO_UNIT_TEST_SOURCES})
-target_link_libraries(plimo_unit_tests PRIVATE plimo_null GTest::gtest GTest::gmock GTest::gtest_main)
+target_link_libraries(plimo_unit_tests PRIVATE plimo_null plimo_png GTest::gtest GTest::gmock
+                                               GTest::gtest_main)
 target_compile_definitions(plimo_unit_tests PRIVATE
     PLIMO_ASSET_DIR="${CMAKE_BINARY_DIR}/assets" PLIMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PLIMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
