@@ -14,6 +14,12 @@ plimo_warnings(plimo_unit_tests)
 gtest_discover_tests(plimo_unit_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS native)
 
 if(PLIMO_FUZZ)
+  # The core is instrumented for coverage too: without it the fuzzer sees only its own target
+  # file and mutates blind. The sanitizer runtime every native program then links provides the
+  # coverage callbacks.
+  if(PLIMO_SANITIZE)
+    target_compile_options(plimo_core PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   # Each fuzz target is one file; the default test run gives each a short smoke run on its seeds.
   file(GLOB PLIMO_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*.cpp)
   foreach(src ${PLIMO_FUZZ_SOURCES})
