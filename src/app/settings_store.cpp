@@ -3,7 +3,9 @@
 
 #include <cstring>
 
-SettingsStore::SettingsStore() { textBuffer[0] = 0; }
+SettingsStore::SettingsStore() {
+  textBuffer[0] = 0;
+}
 
 SettingsStore::~SettingsStore() {
   if (key) key->close();

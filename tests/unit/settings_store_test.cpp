@@ -20,7 +20,8 @@ class SettingsStoreTest : public ::testing::Test {
   void TearDown() override { sys::denyMemoryRegistry(false); }
 
   void plant(const char* name, uint32_t type, const std::string& bytes) {
-    sys::setMemoryRegistryValue(kKey, name, {type, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+    sys::setMemoryRegistryValue(kKey, name,
+                                {type, std::vector<uint8_t>(bytes.begin(), bytes.end())});
   }
 };
 
@@ -75,9 +76,9 @@ TEST_F(SettingsStoreTest, NumbersAreReadWhateverTheirTypeUpToFourBytes) {
     uint32_t expected;
   } cases[] = {
       {4, std::string("\x10\x27\x00\x00", 4), 10000},  // REG_DWORD
-      {3, std::string("\x05\x01", 2), 0x105},           // a short binary value
-      {1, std::string("abcd", 4), 0x64636261},          // text of four bytes
-      {3, std::string("\x01\x02\x03\x04\x05", 5), 0},   // too long
+      {3, std::string("\x05\x01", 2), 0x105},          // a short binary value
+      {1, std::string("abcd", 4), 0x64636261},         // text of four bytes
+      {3, std::string("\x01\x02\x03\x04\x05", 5), 0},  // too long
   };
   SettingsStore store;
   ASSERT_TRUE(store.open(kKey));
