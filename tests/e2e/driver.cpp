@@ -102,16 +102,20 @@ std::string handleCommand(const std::string& line) {
 
   if (verb == "wait-window" && p.size() >= 3) {
     // wait-window <timeout-ms> <title>
-    HWND found = waitForWindow(nullptr, split(line, 3)[2].c_str(), std::strtoul(p[1].c_str(), nullptr, 10));
+    HWND found =
+        waitForWindow(nullptr, split(line, 3)[2].c_str(), std::strtoul(p[1].c_str(), nullptr, 10));
     if (!found) return "err no such window";
-    std::snprintf(reply, sizeof reply, "ok %llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(found)));
+    std::snprintf(reply, sizeof reply, "ok %llx",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(found)));
     return reply;
   }
   if (verb == "wait-dialog" && p.size() >= 3) {
     // wait-dialog <timeout-ms> <title>: a dialog box (class #32770) with that title
-    HWND found = waitForWindow("#32770", split(line, 3)[2].c_str(), std::strtoul(p[1].c_str(), nullptr, 10));
+    HWND found =
+        waitForWindow("#32770", split(line, 3)[2].c_str(), std::strtoul(p[1].c_str(), nullptr, 10));
     if (!found) return "err no such dialog";
-    std::snprintf(reply, sizeof reply, "ok %llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(found)));
+    std::snprintf(reply, sizeof reply, "ok %llx",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(found)));
     return reply;
   }
   if (verb == "is-window" && p.size() == 2) {
@@ -160,13 +164,15 @@ std::string handleCommand(const std::string& line) {
     return SetForegroundWindow(parseWindow(p[1])) ? "ok" : "err refused";
   }
   if (verb == "foreground-window") {
-    std::snprintf(reply, sizeof reply, "ok %llx",
-                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(GetForegroundWindow())));
+    std::snprintf(
+        reply, sizeof reply, "ok %llx",
+        static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(GetForegroundWindow())));
     return reply;
   }
   if (verb == "key" && p.size() == 3) {
     // key <virtual-key> <hold-ms>
-    sendKey(static_cast<WORD>(std::strtoul(p[1].c_str(), nullptr, 0)), std::strtoul(p[2].c_str(), nullptr, 10));
+    sendKey(static_cast<WORD>(std::strtoul(p[1].c_str(), nullptr, 0)),
+            std::strtoul(p[2].c_str(), nullptr, 10));
     return "ok";
   }
   if (verb == "key-down" && p.size() == 2) {
@@ -197,7 +203,9 @@ std::string handleCommand(const std::string& line) {
     // set-text <hwnd> <control-id> <text>
     std::vector<std::string> q = split(line, 4);
     std::string text = q.size() == 4 ? unescape(q[3]) : "";
-    return SetDlgItemTextA(parseWindow(q[1]), std::atoi(q[2].c_str()), text.c_str()) ? "ok" : "err refused";
+    return SetDlgItemTextA(parseWindow(q[1]), std::atoi(q[2].c_str()), text.c_str())
+               ? "ok"
+               : "err refused";
   }
   if (verb == "click" && p.size() == 3) {
     // click <hwnd> <control-id>: BM_CLICK, posted so a modal loop it opens does not block us
@@ -211,7 +219,8 @@ std::string handleCommand(const std::string& line) {
     std::vector<std::string> q = split(line, 4);
     HKEY root = rootKey(q[1]);
     HKEY key;
-    if (!root || RegOpenKeyExA(root, q[2].c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return "err no key";
+    if (!root || RegOpenKeyExA(root, q[2].c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+      return "err no key";
     BYTE data[4096];
     DWORD size = sizeof data - 1, type = 0;
     LONG result = RegQueryValueExA(key, q[3].c_str(), nullptr, &type, data, &size);
@@ -240,10 +249,12 @@ std::string handleCommand(const std::string& line) {
     std::vector<std::string> q = split(line, 5);
     HKEY root = rootKey(q[1]);
     HKEY key;
-    if (!root || RegCreateKeyExA(root, q[2].c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (!root || RegCreateKeyExA(root, q[2].c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                 nullptr) != ERROR_SUCCESS)
       return "err no key";
     DWORD value = std::strtoul(q[4].c_str(), nullptr, 0);
-    LONG result = RegSetValueExA(key, q[3].c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4);
+    LONG result =
+        RegSetValueExA(key, q[3].c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4);
     RegCloseKey(key);
     return result == ERROR_SUCCESS ? "ok" : "err refused";
   }

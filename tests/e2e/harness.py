@@ -115,16 +115,24 @@ class Driver:
 class WineDesktop:
     """One test's world: Xvfb, a prefix copied from the template, a running wineserver."""
 
-    def __init__(self, name):
+    def __init__(self, name, keep_prefix=None):
+        """keep_prefix: run in this prefix (made like the template when new) and keep it, instead
+        of a throw-away copy of the template."""
         self.name = name
         self.artefacts = os.environ.get("PLIMO_ARTEFACTS", tempfile.gettempdir())
         os.makedirs(self.artefacts, exist_ok=True)
         self._start_xvfb()
+        template = keep_prefix or os.environ.get(
+            "PLIMO_WINE_TEMPLATE", "/tmp/plimo-wine-template-%d" % os.getuid())
         subprocess.run(["bash", "-c", '. "%s/common.sh" && ensure_template' % WINE_SCRIPTS],
-                       check=True, env=dict(os.environ, DISPLAY=self.display))
-        template = os.environ.get("PLIMO_WINE_TEMPLATE", "/tmp/plimo-wine-template-%d" % os.getuid())
-        self.prefix = tempfile.mkdtemp(prefix="plimo-e2e-")
-        subprocess.run(["cp", "-a", template + "/.", self.prefix + "/"], check=True)
+                       check=True, env=dict(os.environ, DISPLAY=self.display,
+                                            PLIMO_WINE_TEMPLATE=template))
+        self.keep_prefix = keep_prefix is not None
+        if self.keep_prefix:
+            self.prefix = keep_prefix
+        else:
+            self.prefix = tempfile.mkdtemp(prefix="plimo-e2e-")
+            subprocess.run(["cp", "-a", template + "/.", self.prefix + "/"], check=True)
         self.env = _wine_env(self.prefix, self.display)
         subprocess.run([WINESERVER, "-p"], env=self.env, check=False)
         self.game = None
@@ -165,7 +173,8 @@ class WineDesktop:
             self.game.wait()
         subprocess.run([WINESERVER, "-k"], env=self.env, stderr=subprocess.DEVNULL)
         subprocess.run([WINESERVER, "-w"], env=self.env, stderr=subprocess.DEVNULL)
-        shutil.rmtree(self.prefix, ignore_errors=True)
+        if not self.keep_prefix:
+            shutil.rmtree(self.prefix, ignore_errors=True)
         self.xvfb.terminate()
         self.xvfb.wait()
 

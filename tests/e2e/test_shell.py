@@ -3,9 +3,13 @@
 import time
 import unittest
 
-from harness import (GAME_TITLE, SC_MAXIMIZE, SETTINGS_KEY, VK_SPACE, GameTestCase, wait_until)
+from harness import (GAME_TITLE, SC_MAXIMIZE, SETTINGS_KEY, VK_RETURN, VK_SPACE, GameTestCase,
+                     wait_until)
 
 CMD_QUIT = 40024
+# Long enough for the game to poll the key even on a loaded machine: it reads the keyboard once
+# per frame (40 ms) and a key that goes down and up between two polls may not be seen.
+KEY_HOLD_MS = 300
 
 
 class ShellTest(GameTestCase):
@@ -17,9 +21,9 @@ class ShellTest(GameTestCase):
     def play_for(self, seconds):
         """Starts play from the title, plays, and leaves the play scene so the stretch counts."""
         self.driver.ask("foreground " + self.window)
-        self.driver.key(VK_SPACE, 120)
+        self.driver.key(VK_SPACE, KEY_HOLD_MS)
         time.sleep(seconds)
-        self.driver.key(VK_SPACE, 120)
+        self.driver.key(VK_SPACE, KEY_HOLD_MS)
         time.sleep(0.3)
 
     def test_quit_command_ends_with_exit_code_0_and_stores_the_play_time(self):
@@ -34,7 +38,7 @@ class ShellTest(GameTestCase):
     def test_play_time_adds_up_over_runs_and_an_open_stretch_is_not_counted(self):
         self.play_for(1.0)
         # Back in play when quitting: that stretch is left out.
-        self.driver.key(VK_SPACE, 120)
+        self.driver.key(VK_SPACE, KEY_HOLD_MS)
         time.sleep(1.0)
         self.driver.post_command(self.window, CMD_QUIT)
         self.assertEqual(self.desktop.wait_game(), 0)
@@ -75,6 +79,20 @@ class ShellTest(GameTestCase):
         self.assertEqual(self.driver.client_size(self.window), (552, 319))
         self.assertEqual(self.driver.screen_size(), before)
         self.driver.post_command(self.window, CMD_QUIT)
+        self.assertEqual(self.desktop.wait_game(), 0)
+
+
+class StartTest(GameTestCase):
+    start_game_at_setup = False
+
+    def test_nothing_is_shown_while_enter_is_held_at_start(self):
+        self.driver.ask("key-down %d" % VK_RETURN)
+        self.desktop.start_game()
+        time.sleep(3)
+        self.assertIsNone(self.driver.try_ask("wait-window 100 " + GAME_TITLE))
+        self.driver.ask("key-up %d" % VK_RETURN)
+        window = self.driver.wait_window(GAME_TITLE)
+        self.driver.post_command(window, CMD_QUIT)
         self.assertEqual(self.desktop.wait_game(), 0)
 
 
