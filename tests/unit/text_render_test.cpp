@@ -1,10 +1,11 @@
 // The interlude texts on the play field: each must fit the field from the position it is drawn
 // at, and a picture of the font and of every interlude text goes to the build folder for review
-// (text_render.png), with the real font, palette and backdrops when the assets exist.
+// (artefacts/text_render.png), with the real font, palette and backdrops when the assets exist.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -156,7 +157,10 @@ TEST_F(TextRenderTest, InterludeTextsFitTheFieldAndRenderForReview) {
                                           last ? audience.gameOverFooter : audience.footer}});
     }
   }
-  writeSheet(std::string(PLIMO_BINARY_DIR) + "/text_render.png");
+  const std::filesystem::path folder = std::filesystem::path(PLIMO_BINARY_DIR) / "artefacts";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  writeSheet((folder / "text_render.png").string());
 }
 
 }  // namespace
