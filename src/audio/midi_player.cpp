@@ -10,21 +10,6 @@ namespace {
 constexpr uint8_t kMetaEndOfTrack = 0x2F;
 constexpr uint8_t kMetaTempo = 0x51;
 
-// Holds the flag that serialises queueing against stop; held only for one queue call.
-class QueueLock {
- public:
-  explicit QueueLock(std::atomic_flag& flag) : flag_(flag) {
-    while (flag_.test_and_set(std::memory_order_acquire)) {
-    }
-  }
-  ~QueueLock() { flag_.clear(std::memory_order_release); }
-  QueueLock(const QueueLock&) = delete;
-  QueueLock& operator=(const QueueLock&) = delete;
-
- private:
-  std::atomic_flag& flag_;
-};
-
 // Reads one track chunk's events, appending the ones the stream plays with their absolute times.
 // The running status carries over from the previous track, as the file's writer may expect.
 void readTrack(ByteReader track, uint8_t& runningStatus, std::vector<sys::MidiEvent>& events) {
@@ -153,7 +138,7 @@ void MidiPlayer::streamCallback(void* instance, uint32_t message) {
 
 void MidiPlayer::onBlockDone(uint32_t message) {
   if (message != sys::kMidiBlockDone) return;
-  QueueLock lock(queueGuard);
+  std::lock_guard<std::mutex> lock(queueGuard);
   if (state_ != Playing || blocks_.empty()) return;
   int32_t index = nextBlock_;
   stream->queue(blocks_[size_t(index)]);
@@ -166,7 +151,7 @@ void MidiPlayer::stop() {
   if (current == Playing) {
     {
       // After this no completion queues anything, also one already under way.
-      QueueLock lock(queueGuard);
+      std::lock_guard<std::mutex> lock(queueGuard);
       state_ = Stopped;
     }
     closeStream();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "sys/midi_stream.h"
@@ -53,7 +54,7 @@ class MidiPlayer {
   // queueing a block after stop has moved on.
   std::atomic<State> state_{Empty};
   std::atomic<int32_t> nextBlock_{0};
-  std::atomic_flag queueGuard = ATOMIC_FLAG_INIT;
+  std::mutex queueGuard;
   uint16_t timeDivision_ = 0;
   std::vector<sys::MidiEvent> events_;
   std::vector<sys::MidiBlock> blocks_;
