@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "note_name.h"
+#include "source_text.h"
 
 namespace {
 
@@ -111,11 +112,7 @@ bool readEffectRecipe(const std::string& text, EffectRecipe& recipe, std::string
   EffectVoice* voice = nullptr;
   while (std::getline(lines, line)) {
     ++number;
-    const size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
-    std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string word; words >> word;) w.push_back(word);
+    const std::vector<std::string> w = wordsOf(line);
     if (w.empty()) continue;
     double value = 0;
     bool ok = true;

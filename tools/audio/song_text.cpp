@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "note_name.h"
+#include "source_text.h"
 
 namespace {
 
@@ -48,11 +49,7 @@ class SongReader {
     std::string line;
     while (std::getline(lines, line)) {
       ++lineNumber_;
-      const size_t hash = line.find('#');
-      if (hash != std::string::npos) line.erase(hash);
-      std::istringstream split(line);
-      std::vector<std::string> w;
-      for (std::string word; split >> word;) w.push_back(word);
+      const std::vector<std::string> w = wordsOf(line);
       if (w.empty()) continue;
       if (block_) {
         if (!blockLine(w)) return false;

@@ -2,7 +2,8 @@
 #include "wave_file.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "source_text.h"
 
 namespace {
 
@@ -43,8 +44,5 @@ bool writeWaveFile(const std::string& path, uint32_t rate, int bits,
   const uint32_t riffLength = uint32_t(file.size() - 8);
   for (int i = 0; i < 4; ++i) file[size_t(4 + i)] = uint8_t(riffLength >> (8 * i));
 
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-  return std::fclose(out) == 0 && ok;
+  return writeBinaryFile(path, file);
 }
