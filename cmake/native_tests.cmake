@@ -9,6 +9,10 @@ target_compile_definitions(plimo_unit_tests PRIVATE
     PLIMO_ASSET_DIR="${CMAKE_BINARY_DIR}/assets" PLIMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PLIMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(plimo_unit_tests assets)
+if(TARGET plimo_image_encoder)
+  # The image encoder of the asset tools is tested together with the decoder it writes for.
+  target_link_libraries(plimo_unit_tests PRIVATE plimo_image_encoder)
+endif()
 plimo_warnings(plimo_unit_tests)
 gtest_discover_tests(plimo_unit_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS native)
 
