@@ -13,6 +13,8 @@ namespace images {
 std::vector<IndexedImage> drawDigits(const ArtContext& art);
 IndexedImage drawSpark(const ArtContext& art);                         // 248
 std::vector<IndexedImage> drawHero(const ArtContext& art);             // 249
+// The hero's head and shoulders, for the lives icon.
+IndexedImage drawHeroPortrait(const ArtContext& art, int width, int height);
 std::vector<IndexedImage> drawBubbles(const ArtContext& art);          // 250
 std::vector<IndexedImage> drawPlatformTiles(const ArtContext& art);    // 253
 std::vector<IndexedImage> drawHarpoonSegments(const ArtContext& art);  // 254
