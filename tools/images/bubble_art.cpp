@@ -62,7 +62,9 @@ IndexedImage drawBubble(const ArtContext& art, int size) {
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       if (out.at(x, y) == kClear) continue;
-      auto clear = [&](int px, int py) { return !out.contains(px, py) || out.at(px, py) == kClear; };
+      auto clear = [&](int px, int py) {
+        return !out.contains(px, py) || out.at(px, py) == kClear;
+      };
       if (clear(x - 1, y) || clear(x + 1, y) || clear(x, y - 1) || clear(x, y + 1))
         rimmed.at(x, y) = uint8_t(red.first);
     }

@@ -21,11 +21,12 @@ float strokeDistance(const Glyph& g, float x, float y, float radius, float dx, f
   float best = 1e30f;
   for (const Stroke& s : g.strokes)
     for (size_t i = 0; i + 3 < s.size(); i += 2)
-      best = std::fmin(best, sdf::segment(x, y, dx + s[i] * k, dy + s[i + 1] * k,
-                                          dx + s[i + 2] * k, dy + s[i + 3] * k, radius));
+      best = std::fmin(best, sdf::segment(x, y, dx + s[i] * k, dy + s[i + 1] * k, dx + s[i + 2] * k,
+                                          dy + s[i + 3] * k, radius));
   for (const auto& r : g.rings)
-    best = std::fmin(best, std::fabs(sdf::ellipse(x, y, dx + r[0] * k, dy + r[1] * k, r[2] * k,
-                                                  r[3] * k)) - radius);
+    best = std::fmin(
+        best,
+        std::fabs(sdf::ellipse(x, y, dx + r[0] * k, dy + r[1] * k, r[2] * k, r[3] * k)) - radius);
   return best;
 }
 
@@ -33,8 +34,8 @@ float strokeDistance(const Glyph& g, float x, float y, float radius, float dx, f
 const Glyph kDigits[10] = {
     {{}, {{7.5f, 7.5f, 3.7f, 4.8f}}, {{6.6f, 5.0f, 8.4f, 5.0f, 8.4f, 10.0f, 6.6f, 10.0f}}},
     {{{5.0f, 5.0f, 7.9f, 3.1f, 7.9f, 11.9f}, {5.0f, 11.9f, 10.6f, 11.9f}}, {}},
-    {{{3.9f, 5.3f, 5.1f, 3.6f, 7.5f, 3.0f, 9.9f, 3.6f, 11.0f, 5.3f, 10.5f, 7.0f, 4.0f, 11.9f,
-       11.2f, 11.9f}},
+    {{{3.9f, 5.3f, 5.1f, 3.6f, 7.5f, 3.0f, 9.9f, 3.6f, 11.0f, 5.3f, 10.5f, 7.0f, 4.0f, 11.9f, 11.2f,
+       11.9f}},
      {}},
     {{{3.8f, 4.2f, 5.9f, 3.1f, 9.5f, 3.2f, 11.0f, 4.8f, 10.4f, 6.6f, 7.3f, 7.3f},
       {7.3f, 7.3f, 10.5f, 8.0f, 11.2f, 9.9f, 9.8f, 11.7f, 6.0f, 11.9f, 3.8f, 10.8f}},
@@ -42,8 +43,8 @@ const Glyph kDigits[10] = {
     {{{9.7f, 12.4f, 9.7f, 2.7f, 3.4f, 9.1f, 11.9f, 9.1f}},
      {},
      {{8.6f, 6.0f, 8.6f, 8.2f, 6.4f, 8.2f}}},
-    {{{11.0f, 3.1f, 4.7f, 3.1f, 4.2f, 7.0f, 8.6f, 6.6f, 10.8f, 7.8f, 11.2f, 9.9f, 9.8f, 11.7f,
-       6.1f, 11.9f, 3.8f, 10.8f}},
+    {{{11.0f, 3.1f, 4.7f, 3.1f, 4.2f, 7.0f, 8.6f, 6.6f, 10.8f, 7.8f, 11.2f, 9.9f, 9.8f, 11.7f, 6.1f,
+       11.9f, 3.8f, 10.8f}},
      {}},
     {{{10.8f, 3.3f, 8.2f, 2.6f, 5.6f, 3.5f, 4.0f, 6.6f, 3.8f, 9.6f}},
      {{7.5f, 9.6f, 3.6f, 2.8f}},
@@ -81,8 +82,8 @@ IndexedImage paintGlyphs(const ArtContext& art, int w, int h, const Glyph* glyph
   for (int i = 0; i < count; ++i) {
     const Glyph& g = glyphs[i];
     float dx = float(i) * advance;
-    painter.fill([&](float x, float y) { return strokeDistance(g, x, y, radius, dx, 0, 1); }, 0,
-                 0, relief);
+    painter.fill([&](float x, float y) { return strokeDistance(g, x, y, radius, dx, 0, 1); }, 0, 0,
+                 relief);
     // Counters are too small to cut out at this size; dark fills read as holes on any ground.
     for (std::vector<float> counter : g.counters) {
       for (size_t k = 0; k < counter.size(); k += 2) counter[k] += dx;
@@ -100,7 +101,8 @@ IndexedImage paintGlyphs(const ArtContext& art, int w, int h, const Glyph* glyph
 
 std::vector<IndexedImage> drawDigits(const ArtContext& art) {
   std::vector<IndexedImage> frames;
-  for (const Glyph& digit : kDigits) frames.push_back(paintGlyphs(art, 15, 15, &digit, 1, 0, 1.95f));
+  for (const Glyph& digit : kDigits)
+    frames.push_back(paintGlyphs(art, 15, 15, &digit, 1, 0, 1.95f));
   frames.push_back(drawHeroPortrait(art, 13, 17));
   frames.push_back(paintGlyphs(art, 42, 15, kPlate, 5, 8.4f, 1.7f));
   return frames;

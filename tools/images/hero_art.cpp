@@ -18,8 +18,23 @@ constexpr float kFootX = 40.5f, kFootY = 69.f;
 
 enum Material { Skin, Hair, Jacket, Trousers, Boots, Gloves, Buckle, MaterialCount };
 enum Part {
-  HeadPart, HairPart, TorsoPart, HipsPart, LeftThigh, LeftShin, LeftFoot, RightThigh, RightShin,
-  RightFoot, LeftUpperArm, LeftForearm, LeftHand, RightUpperArm, RightForearm, RightHand, BeltPart
+  HeadPart,
+  HairPart,
+  TorsoPart,
+  HipsPart,
+  LeftThigh,
+  LeftShin,
+  LeftFoot,
+  RightThigh,
+  RightShin,
+  RightFoot,
+  LeftUpperArm,
+  LeftForearm,
+  LeftHand,
+  RightUpperArm,
+  RightForearm,
+  RightHand,
+  BeltPart
 };
 
 struct Limb {
@@ -96,8 +111,8 @@ void build(BodyRenderer& r, const Pose& p, const Joints& j) {
     return j.head + Vec3{c * local.x - s * local.y, s * local.x + c * local.y, local.z};
   };
   r.ellipsoid(headPoint({0, 0, 0.6f}), {9.4f, 9.6f, 8.8f}, roll, 0, Skin, HeadPart);
-  r.sphere(headPoint({0, -1.4f, 9.1f}), 1.8f, Skin, HeadPart);           // nose
-  r.sphere(headPoint({-9.2f, -0.8f, 0.2f}), 2.2f, Skin, HeadPart);       // ears
+  r.sphere(headPoint({0, -1.4f, 9.1f}), 1.8f, Skin, HeadPart);      // nose
+  r.sphere(headPoint({-9.2f, -0.8f, 0.2f}), 2.2f, Skin, HeadPart);  // ears
   r.sphere(headPoint({9.2f, -0.8f, 0.2f}), 2.2f, Skin, HeadPart);
   r.ellipsoid(headPoint({0, 3.6f, -1.6f}), {10.1f, 7.4f, 9.5f}, roll, 0.25f, Hair, HairPart, 0.3f);
   // A fringe over the forehead and three tufts standing up at the back.
@@ -310,12 +325,12 @@ IndexedImage silhouette(const ArtContext& art, const std::vector<Pose>& poses, u
 }  // namespace
 
 std::vector<IndexedImage> drawHero(const ArtContext& art) {
-  const std::vector<Pose> poses = {hit(),        standing(),   walking(0), walking(1),
-                                   walking(2),   climbing(0),  climbing(1)};
+  const std::vector<Pose> poses = {hit(),      standing(),  walking(0), walking(1),
+                                   walking(2), climbing(0), climbing(1)};
   std::vector<IndexedImage> frames;
   for (const Pose& pose : poses) frames.push_back(drawPose(art, pose));
-  frames.push_back(silhouette(art, std::vector<Pose>(poses.begin() + 1, poses.end()),
-                              art.colour("navy.1")));
+  frames.push_back(
+      silhouette(art, std::vector<Pose>(poses.begin() + 1, poses.end()), art.colour("navy.1")));
   return frames;
 }
 

@@ -11,8 +11,8 @@ namespace images {
 
 // Digits 0 to 9, the lives icon and the unshown label (resource 247).
 std::vector<IndexedImage> drawDigits(const ArtContext& art);
-IndexedImage drawSpark(const ArtContext& art);                         // 248
-std::vector<IndexedImage> drawHero(const ArtContext& art);             // 249
+IndexedImage drawSpark(const ArtContext& art);              // 248
+std::vector<IndexedImage> drawHero(const ArtContext& art);  // 249
 // The hero's head and shoulders, for the lives icon.
 IndexedImage drawHeroPortrait(const ArtContext& art, int width, int height);
 std::vector<IndexedImage> drawBubbles(const ArtContext& art);          // 250

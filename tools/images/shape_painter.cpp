@@ -71,7 +71,8 @@ void ShapePainter::fill(const Sdf& shape, int material, int part, const Relief& 
           float gl = std::hypot(gx, gy);
           float facing = gl > 0 ? (gx * lx + gy * ly) / gl : 0;  // outward normal towards light
           float slope = 1 - std::clamp(-d / relief.bevel, 0.f, 1.f);
-          float along = std::clamp((sy - relief.top) / std::max(bottom - relief.top, 1.f), 0.f, 1.f);
+          float along =
+              std::clamp((sy - relief.top) / std::max(bottom - relief.top, 1.f), 0.f, 1.f);
           shade += relief.base + relief.gradient * (0.5f - along) + relief.rim * slope * facing;
         }
       if (inside * 2 < kSamples * kSamples) continue;

@@ -25,10 +25,10 @@ float polygon(float x, float y, const std::vector<float>& xy);
 }  // namespace sdf
 
 struct Relief {
-  float base = 0.55f;      // shade of the flat middle
-  float bevel = 2.0f;      // width of the sloping rim in pixels
-  float rim = 0.45f;       // how much the rim is lit or shaded
-  float gradient = 0.25f;  // top lighter than bottom over the shape's height
+  float base = 0.55f;         // shade of the flat middle
+  float bevel = 2.0f;         // width of the sloping rim in pixels
+  float rim = 0.45f;          // how much the rim is lit or shaded
+  float gradient = 0.25f;     // top lighter than bottom over the shape's height
   float top = 0, bottom = 0;  // rows the gradient runs between (bottom 0: the sprite's height)
 };
 
