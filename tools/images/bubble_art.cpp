@@ -7,7 +7,6 @@
 #include "images/shaded_sprite.h"
 
 namespace images {
-namespace {
 
 IndexedImage drawBubble(const ArtContext& art, int size) {
   const Ramp red = art.sprites.ramp("red");
@@ -70,8 +69,6 @@ IndexedImage drawBubble(const ArtContext& art, int size) {
     }
   return rimmed;
 }
-
-}  // namespace
 
 std::vector<IndexedImage> drawBubbles(const ArtContext& art) {
   return {drawBubble(art, 80), drawBubble(art, 40), drawBubble(art, 20), drawBubble(art, 10)};

@@ -39,7 +39,7 @@ IndexedImage steelWire(const ArtContext& art) {
   // mirror image slants them the other way.
   const Ramp steel = art.sprites.ramp("steel");
   IndexedImage out(12, 12);
-  const int shades[4] = {7, 5, 3, 2};
+  const int shades[4] = {7, 6, 4, 3};
   for (int y = 0; y < 12; ++y)
     for (int x = 5; x <= 6; ++x) {
       int band = (y + 2 * x) % 4;

@@ -2,6 +2,7 @@
 // frame, so that the walk and climb cycles keep his proportions exactly. Frames: 0 hit, 1
 // standing, 2-4 walking left (stride, stride with the other foot, passing), 5-6 climbing seen
 // from behind, 7 the plain silhouette whose collision shape every hero frame uses.
+#include <algorithm>
 #include <cmath>
 
 #include "images/body_renderer.h"
@@ -144,13 +145,14 @@ float lowestPoint(const Joints& j) {
 struct View {
   int width = kWidth, height = kHeight;
   float x = kFootX, y = kFootY;  // where the model's origin lands
+  float floorY = kFootY;         // the row the feet stand on, unless a portrait
   float scale = 1;
   bool portrait = false;  // eyes of a single pixel for a small picture
 };
 
 ShadedSprite renderPose(const Pose& pose, View& view, BodyRenderer& body) {
   Joints joints = place(pose);
-  if (!view.portrait) view.y = kFootY + lowestPoint(joints);  // stand on the floor
+  if (!view.portrait) view.y = view.floorY + lowestPoint(joints) * view.scale;
   body.clear();
   build(body, pose, joints);
   ShadedSprite sprite(view.width, view.height);
@@ -179,6 +181,12 @@ void paintFace(IndexedImage& out, const ShadedSprite& sprite, const Pose& pose,
     return p.part == HeadPart && std::fabs(p.depth - at.z) < 1.8f * view.scale;
   };
   const uint8_t ink = art.colour("ink"), white = art.colour("white");
+  // Face pixels are k x k blocks, so a larger hero keeps the same face.
+  const int k = std::max(1, int(std::lround(view.scale)));
+  auto dot = [&](int x, int y, int i, int j, uint8_t colour) {
+    for (int b = 0; b < k; ++b)
+      for (int a = 0; a < k; ++a) out.put(x + i * k + a, y + j * k + b, colour);
+  };
   // The eyes look where the hero faces: the pupil sits on the side he turns to.
   const int look = pose.yaw < -20 ? -1 : (pose.yaw > 20 ? 1 : 0);
   for (float side : {-1.f, 1.f}) {
@@ -188,39 +196,30 @@ void paintFace(IndexedImage& out, const ShadedSprite& sprite, const Pose& pose,
       out.put(x, y, ink);
       continue;
     }
-    if (pose.face == Face::Dazed) {
-      // Crossed-out eyes.
-      out.put(x - 1, y - 1, ink);
-      out.put(x + 1, y - 1, ink);
-      out.put(x, y, ink);
-      out.put(x - 1, y + 1, ink);
-      out.put(x + 1, y + 1, ink);
+    if (pose.face == Face::Dazed) {  // crossed-out eyes
+      for (int i : {-1, 1})
+        for (int j : {-1, 1}) dot(x, y, i, j, ink);
+      dot(x, y, 0, 0, ink);
       continue;
     }
-    out.put(x, y - 1, white);
-    out.put(x, y, white);
-    out.put(x, y + 1, white);
-    out.put(x + 1, y - 1, white);
-    out.put(x + 1, y, white);
-    out.put(x + 1, y + 1, white);
-    int pupil = look < 0 ? x : (look > 0 ? x + 1 : (side < 0 ? x + 1 : x));
-    out.put(pupil, y, ink);
-    out.put(pupil, y + 1, ink);
+    for (int i = 0; i <= 1; ++i)
+      for (int j = -1; j <= 1; ++j) dot(x, y, i, j, white);
+    int pupil = look < 0 ? 0 : (look > 0 ? 1 : (side < 0 ? 1 : 0));
+    dot(x, y, pupil, 0, ink);
+    dot(x, y, pupil, 1, ink);
   }
   int mx, my;
   if (view.portrait) return;
   if (visible(headPoint({0.4f, -4.8f, 8.0f}), mx, my)) {
     const uint8_t mouth = art.colour("red.1");
     if (pose.face == Face::Dazed) {
-      out.put(mx, my, mouth);
-      out.put(mx + 1, my, mouth);
-      out.put(mx, my + 1, mouth);
-      out.put(mx + 1, my + 1, mouth);
+      for (int i = 0; i <= 1; ++i)
+        for (int j = 0; j <= 1; ++j) dot(mx, my, i, j, mouth);
     } else {
       int w = look == 0 ? 2 : 1;
-      for (int k = -w; k <= w; ++k) out.put(mx + k + look, my, mouth);
-      out.put(mx - w - 1 + look, my - 1, mouth);
-      out.put(mx + w + 1 + look, my - 1, mouth);
+      for (int i = -w; i <= w; ++i) dot(mx, my, i + look, 0, mouth);
+      dot(mx, my, -w - 1 + look, -1, mouth);
+      dot(mx, my, w + 1 + look, -1, mouth);
     }
   }
 }
@@ -265,6 +264,18 @@ Pose hit() {
   p.leftArm = {20, 140, 30};
   p.rightArm = {10, 125, 40};
   p.face = Face::Dazed;
+  return p;
+}
+
+// Waving to the player, for the title.
+Pose waving() {
+  Pose p;
+  p.yaw = 18;
+  p.headRoll = -6;
+  p.leftLeg = {-4, 9, 4};
+  p.rightLeg = {6, 6, 10};
+  p.leftArm = {10, 14, 24};
+  p.rightArm = {-10, 158, -25};
   return p;
 }
 
@@ -346,6 +357,16 @@ IndexedImage drawHeroPortrait(const ArtContext& art, int width, int height) {
   Pose pose = standing();
   pose.yaw = 0;
   return drawPose(art, pose, view);
+}
+
+IndexedImage drawHeroPoster(const ArtContext& art, float scale) {
+  View view;
+  view.width = int(std::ceil(kWidth * scale));
+  view.height = int(std::ceil(kHeight * scale));
+  view.scale = scale;
+  view.x = kFootX * scale;
+  view.floorY = kFootY * scale;
+  return drawPose(art, waving(), view);
 }
 
 }  // namespace images

@@ -15,7 +15,11 @@ IndexedImage drawSpark(const ArtContext& art);              // 248
 std::vector<IndexedImage> drawHero(const ArtContext& art);  // 249
 // The hero's head and shoulders, for the lives icon.
 IndexedImage drawHeroPortrait(const ArtContext& art, int width, int height);
-std::vector<IndexedImage> drawBubbles(const ArtContext& art);          // 250
+// The hero waving, scale pixels to a model unit, for the title backdrop.
+IndexedImage drawHeroPoster(const ArtContext& art, float scale);
+std::vector<IndexedImage> drawBubbles(const ArtContext& art);  // 250
+// One bubble of any size, as the bubbles of resource 250 are drawn.
+IndexedImage drawBubble(const ArtContext& art, int size);
 std::vector<IndexedImage> drawPlatformTiles(const ArtContext& art);    // 253
 std::vector<IndexedImage> drawHarpoonSegments(const ArtContext& art);  // 254
 IndexedImage drawLadder(const ArtContext& art);                        // 256

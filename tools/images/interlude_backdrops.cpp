@@ -1,0 +1,338 @@
+// Resource 258: the two interlude backdrops. Both leave a large quiet screen where the game
+// writes its message.
+//
+// Frame 0, gamers: a games room in the evening. The message appears on the big television (its
+// screen spans x 60-346, y 55-187, behind the texts at (130, 70), (70, 110), (150, 160) and the
+// game-over line at (105, 150)). The right-hand wall stays plain, because there the pointer
+// bobs at x 400-404 pointing out of the picture at the buttons beside it: "Register score" at
+// y 108, the web site at y 146, "Send the game to a friend" at y 182.
+//
+// Frame 1, business: a meeting room whose presentation screen (x 57-413, y 15-257) takes the
+// heading at (125, 30), the body at (76, 90) and the footer at (160, 230).
+#include <cmath>
+
+#include "images/bevel_painter.h"
+#include "images/noise.h"
+#include "images/picture_generators.h"
+#include "images/props.h"
+#include "images/scenery.h"
+#include "images/shape_painter.h"
+
+namespace images {
+namespace {
+
+float wood(float x, float y, uint32_t seed) {
+  // Long grain along x, with a few darker knots.
+  float grain = fractalNoise(x / 60.0f, y / 2.2f, 4, seed);
+  return 0.5f + 0.8f * (grain - 0.5f);
+}
+
+BevelStyle plastic(Colour top, Colour bottom) {
+  BevelStyle s;
+  s.top = top;
+  s.bottom = bottom;
+  s.light = hex(0xb0b4c8);
+  s.dark = hex(0x08080c);
+  s.bevel = 4;
+  s.rimStrength = 0.5f;
+  s.outlineWidth = 1.5f;
+  s.shadowX = 4;
+  s.shadowY = 4;
+  s.shadowAlpha = 0.45f;
+  return s;
+}
+
+// A calm screen: a deep blue gradient with a faint glare in its upper left corner.
+Colour screenAt(float x, float y, float left, float top, float right, float bottom) {
+  float t = (y - top) / (bottom - top);
+  Colour c = mix(hex(0x0b1240), hex(0x16286a), t);
+  float gx = (x - left) / (right - left), gy = t;
+  float glare = std::fmax(0.f, 1 - std::hypot(gx - 0.1f, gy - 0.05f) / 0.45f);
+  return c + Colour{0.05f, 0.06f, 0.1f} * (glare * glare);
+}
+
+// ---------------------------------------------------------------- gamers' room
+
+constexpr float kTvX = 203, kTvY = 124;
+constexpr float kScreenLeft = 60, kScreenTop = 55, kScreenRight = 346, kScreenBottom = 187;
+
+Colour gamerRoomAt(float x, float y) {
+  if (y < 258) {
+    // Wallpaper: deep violet with soft stripes, darker towards the ceiling.
+    float stripe = 0.5f + 0.5f * std::cos(x * 2 * 3.14159265f / 16.0f);
+    Colour c = mix(hex(0x2a2252), hex(0x33295e), smoothstep(0.3f, 0.9f, stripe) * 0.8f);
+    return c * (0.75f + 0.25f * smoothstep(0, 200, y));
+  }
+  if (y < 263) return mix(hex(0x5a3a24), hex(0x3a2414), (y - 258) / 5);  // skirting board
+  // Floorboards running across, and a round rug.
+  float board = std::fmod(y - 263, 9.0f);
+  float w = wood(x + 40 * std::floor((y - 263) / 9.0f), y, 301);
+  Colour floor = mix(hex(0x6a4020), hex(0xa06a38), w) * (board < 1 ? 0.7f : 1.0f);
+  float rug = sdf::ellipse(x, y, 180, 292, 130, 20);
+  if (rug < 0) {
+    // A red rug with a gold border and a faint woven pattern.
+    float weave = 0.9f + 0.1f * std::cos(x * 1.3f) * std::cos(y * 2.1f);
+    floor = rug > -3 ? hex(0xe0a040) : mix(hex(0x8a2030), hex(0xb83438), smoothstep(3, 16, -rug)) * weave;
+    if (rug < -6 && rug > -7.5f) floor = hex(0xd89038);
+  }
+  return floor;
+}
+
+void paintShelf(RgbCanvas& canvas) {
+  BevelStyle frame;
+  frame.top = hex(0x8a5a30);
+  frame.bottom = hex(0x5a361a);
+  frame.bevel = 2;
+  frame.outlineWidth = 1.5f;
+  frame.shadowX = 3;
+  frame.shadowY = 3;
+  paintBevelled(
+      canvas, [](float x, float y) { return sdf::box(x, y, 22, 150, 19, 108, 2); }, 0, 40, 44, 260,
+      frame);
+  canvas.paint(
+      6, 46, 38, 256, [](float x, float y) { return sdf::box(x, y, 22, 151, 15, 104, 1) < 0; },
+      [](float, float y) { return mix(hex(0x24140a), hex(0x3a2414), (y - 46) / 210); });
+  // Game boxes standing on four shelves, each a different colour.
+  const uint32_t colours[] = {0xd83a3a, 0x3a78d8, 0xf0c030, 0x3ab85a, 0xa050d0, 0xf07a28};
+  for (int shelf = 0; shelf < 4; ++shelf) {
+    float base = 96 + 52.0f * float(shelf);
+    canvas.paint(
+        6, int(base), 38, int(base) + 3, [](float, float) { return 1.f; },
+        [](float, float) { return hex(0x7a4e2a); });
+    float x = 8;
+    for (int k = 0; k < 5 && x < 35; ++k) {
+      float w = 4 + 2 * hashNoise(shelf, k, 311), h = 30 + 12 * hashNoise(shelf, k, 313);
+      Colour c = hex(colours[size_t(shelf * 5 + k) % 6]);
+      float left = x;
+      canvas.paint(
+          int(left), int(base - h), int(left + w) + 1, int(base),
+          [&](float px, float) { return px >= left && px < left + w ? 1.f : 0.f; },
+          [&](float px, float py) {
+            Colour shade = c * (0.7f + 0.3f * (left + w - px) / w);
+            return std::fmod(py, 10.0f) < 1.5f ? shade * 1.25f : shade;
+          });
+      x += w + 1;
+    }
+  }
+}
+
+void paintTelevision(RgbCanvas& canvas) {
+  // The cabinet under it.
+  BevelStyle cabinet;
+  cabinet.top = hex(0x9a6434);
+  cabinet.bottom = hex(0x6a3e1c);
+  cabinet.bevel = 3;
+  cabinet.outlineWidth = 1.5f;
+  paintBevelled(
+      canvas, [](float x, float y) { return sdf::box(x, y, kTvX, 229, 158, 29, 3); }, 44, 200, 363,
+      259, cabinet);
+  for (float door : {124.f, 282.f}) {
+    BevelStyle panel = cabinet;
+    panel.top = hex(0x8a562a);
+    panel.bottom = hex(0x7a4a22);
+    panel.shadowAlpha = 0;
+    panel.outlineWidth = 1;
+    paintBevelled(
+        canvas, [&](float x, float y) { return sdf::box(x, y, door, 232, 66, 20, 2); },
+        int(door) - 67, 211, int(door) + 68, 253, panel);
+    BevelStyle knob = panel;
+    knob.top = hex(0xfff0a0);
+    knob.bottom = hex(0xb07a18);
+    paintBevelled(
+        canvas,
+        [&](float x, float y) {
+          return sdf::circle(x, y, door + (door < kTvX ? 56 : -56), 232, 2.5f);
+        },
+        int(door) - 62, 228, int(door) + 62, 237, knob);
+  }
+  // The set itself: a dark bezel, the screen, and a strip with speaker slots and a power light.
+  paintBevelled(
+      canvas, [](float x, float y) { return sdf::box(x, y, kTvX, kTvY, 158, 77, 12); }, 44, 46, 363,
+      203, plastic(hex(0x4a4a58), hex(0x1c1c24)));
+  canvas.paint(
+      int(kScreenLeft) - 3, int(kScreenTop) - 3, int(kScreenRight) + 4, int(kScreenBottom) + 4,
+      [](float x, float y) {
+        return sdf::box(x, y, (kScreenLeft + kScreenRight) / 2, (kScreenTop + kScreenBottom) / 2,
+                        (kScreenRight - kScreenLeft) / 2 + 2, (kScreenBottom - kScreenTop) / 2 + 2,
+                        12) < 0;
+      },
+      [](float, float) { return hex(0x050508); });
+  canvas.paint(
+      int(kScreenLeft), int(kScreenTop), int(kScreenRight) + 1, int(kScreenBottom) + 1,
+      [](float x, float y) {
+        return sdf::box(x, y, (kScreenLeft + kScreenRight) / 2, (kScreenTop + kScreenBottom) / 2,
+                        (kScreenRight - kScreenLeft) / 2, (kScreenBottom - kScreenTop) / 2, 11) < 0;
+      },
+      [](float x, float y) {
+        return screenAt(x, y, kScreenLeft, kScreenTop, kScreenRight, kScreenBottom);
+      });
+  for (int k = 0; k < 6; ++k) {
+    float sx = 290 + 7.0f * float(k);
+    canvas.paint(
+        int(sx), 191, int(sx) + 4, 198,
+        [&](float x, float y) {
+          return sdf::segment(x, y, sx + 1.5f, 192.5f, sx + 1.5f, 196, 1.0f) < 0;
+        },
+        [](float, float) { return hex(0x0c0c10); });
+  }
+  canvas.paint(
+      76, 190, 84, 198, [](float x, float y) { return sdf::circle(x, y, 80, 194, 2.2f) < 0; },
+      [](float x, float y) {
+        return mix(hex(0xa0ff90), hex(0x20a030), std::hypot(x - 79.3f, y - 193.3f) / 2.5f);
+      });
+}
+
+void paintPoster(RgbCanvas& canvas, const ArtContext& art) {
+  // A framed picture of a bubble above where the hero stands.
+  BevelStyle frame;
+  frame.top = hex(0xf0c040);
+  frame.bottom = hex(0xb07818);
+  frame.bevel = 2;
+  frame.outlineWidth = 1.5f;
+  paintBevelled(
+      canvas, [](float x, float y) { return sdf::box(x, y, 392, 48, 22, 27, 1); }, 368, 19, 417, 78,
+      frame);
+  canvas.paint(
+      373, 25, 412, 72, [](float x, float y) { return sdf::box(x, y, 392, 48, 18, 23, 0) < 0; },
+      [](float, float y) { return mix(hex(0x6ab4f0), hex(0xc8ecff), (y - 25) / 47); });
+  canvas.place(drawBubble(art, 24), art.sprites, 380, 33);
+}
+
+// ---------------------------------------------------------------- meeting room
+
+constexpr float kBoardLeft = 57, kBoardTop = 15, kBoardRight = 413, kBoardBottom = 257;
+
+Colour meetingRoomAt(float x, float y) {
+  if (y > 262) {
+    // The polished table: dark wood with the window's reflection as a soft band.
+    float w = wood(x, y * 3, 401);
+    Colour c = mix(hex(0x3a1c0c), hex(0x6a3418), w);
+    if (y < 265) c = mix(hex(0xc88a50), hex(0x7a4424), (y - 262) / 3);
+    return c + Colour{0.12f, 0.08f, 0.05f} * (glow(x, y, 230, 284, 150) * 0.6f);
+  }
+  // Walnut panelling with narrow grooves.
+  float panel = std::fmod(x, 44.0f);
+  float w = wood(y * 0.5f, x * 4, 403);
+  Colour c = mix(hex(0x4a2a16), hex(0x6a3c20), w);
+  if (panel < 1.5f)
+    c = c * 0.55f;
+  else if (panel < 3)
+    c = c * 1.15f;
+  return c * (0.8f + 0.2f * smoothstep(0, 160, y));
+}
+
+void paintBoard(RgbCanvas& canvas) {
+  const float cx = (kBoardLeft + kBoardRight) / 2, cy = (kBoardTop + kBoardBottom) / 2;
+  const float hw = (kBoardRight - kBoardLeft) / 2, hh = (kBoardBottom - kBoardTop) / 2;
+  paintBevelled(
+      canvas, [&](float x, float y) { return sdf::box(x, y, cx, cy, hw + 5, hh + 5, 5); },
+      int(kBoardLeft) - 6, int(kBoardTop) - 6, int(kBoardRight) + 7, int(kBoardBottom) + 7,
+      plastic(hex(0xc8ccd8), hex(0x7a8094)));
+  canvas.paint(
+      int(kBoardLeft), int(kBoardTop), int(kBoardRight) + 1, int(kBoardBottom) + 1,
+      [&](float x, float y) { return sdf::box(x, y, cx, cy, hw, hh, 2) < 0; },
+      [](float x, float y) {
+        Colour c = screenAt(x, y, kBoardLeft, kBoardTop, kBoardRight, kBoardBottom);
+        // A faint rising chart in the lower right corner, far quieter than any text.
+        float bar = std::floor((x - 330) / 14);
+        if (x > 330 && x < 400 && std::fmod(x - 330, 14.0f) < 9) {
+          float top = 252 - 12 - 9 * bar;
+          if (y > top && y < 252) c = c + Colour{0.03f, 0.04f, 0.07f};
+        }
+        return c;
+      });
+}
+
+void paintPlant(RgbCanvas& canvas) {
+  // A tall plant in the corner, leaves fanning out from the pot behind the table.
+  for (int k = 0; k < 11; ++k) {
+    float angle = -1.2f + 0.15f * float(k) + 0.1f * (hashNoise(k, 0, 411) - 0.5f);
+    float length = 70 + 55 * hashNoise(k, 1, 411);
+    float bx = 28, by = 262;
+    float tx = bx + length * std::sin(angle) * 0.55f, ty = by - length * std::cos(angle);
+    float mx = (bx + tx) / 2 + 8 * std::sin(angle), my = (by + ty) / 2;
+    Colour base = mix(hex(0x1e5a24), hex(0x3c9a34), hashNoise(k, 2, 411));
+    canvas.paint(
+        0, int(ty) - 8, 80, 262,
+        [&](float x, float y) {
+          float d = std::fmin(sdf::segment(x, y, bx, by, mx, my, 3.5f),
+                              sdf::segment(x, y, mx, my, tx, ty, 2.5f));
+          return d < 0 ? 1.f : 0.f;
+        },
+        [&](float x, float) { return base * (0.8f + 0.4f * smoothstep(tx - 4, tx + 4, x)); });
+  }
+}
+
+void paintDesk(RgbCanvas& canvas) {
+  // A laptop, open, its screen glowing; a cup of coffee; a folder of papers.
+  paintBevelled(
+      canvas,
+      [](float x, float y) {
+        return sdf::polygon(x, y, {300, 284, 378, 284, 392, 300, 286, 300});
+      },
+      284, 282, 394, 302, plastic(hex(0xd0d4dc), hex(0x8a90a0)));
+  paintBevelled(
+      canvas,
+      [](float x, float y) {
+        return sdf::polygon(x, y, {306, 250, 372, 250, 378, 284, 300, 284});
+      },
+      298, 248, 380, 286, plastic(hex(0x9aa0b0), hex(0x5a6070)));
+  canvas.paint(
+      305, 253, 375, 282,
+      [](float x, float y) {
+        return sdf::polygon(x, y, {309, 254, 369, 254, 374, 280, 304, 280}) < 0;
+      },
+      [](float x, float y) {
+        return mix(hex(0x4a8ae0), hex(0x1a3a8a), (y - 254) / 26 + 0.2f * std::sin(x / 9));
+      });
+  BevelStyle cup = plastic(hex(0xffffff), hex(0xb8bcc8));
+  paintBevelled(
+      canvas,
+      [](float x, float y) {
+        float handle = std::fabs(sdf::circle(x, y, 100, 286, 6)) - 1.6f;
+        return std::fmin(sdf::box(x, y, 88, 284, 9, 11, 2), x > 96 ? handle : 1e3f);
+      },
+      76, 271, 109, 297, cup);
+  canvas.paint(
+      80, 273, 97, 277,
+      [](float x, float y) { return sdf::ellipse(x, y, 88, 274.5f, 7.5f, 1.6f) < 0; },
+      [](float, float) { return hex(0x4a2410); });
+  BevelStyle folder = plastic(hex(0x3a5ab0), hex(0x243a80));
+  paintBevelled(
+      canvas,
+      [](float x, float y) {
+        return sdf::polygon(x, y, {168, 288, 252, 282, 262, 300, 176, 308});
+      },
+      164, 280, 266, 310, folder);
+  canvas.paint(
+      176, 284, 254, 300,
+      [](float x, float y) {
+        return sdf::polygon(x, y, {174, 286, 248, 281, 255, 294, 180, 300}) < 0;
+      },
+      [](float, float y) { return std::fmod(y, 3.0f) < 1 ? hex(0xb8bcc8) : hex(0xf4f4f0); });
+}
+
+}  // namespace
+
+RgbCanvas paintGamerInterlude(const ArtContext& art) {
+  RgbCanvas canvas(423, 319);
+  canvas.shade(gamerRoomAt, 2);
+  paintShelf(canvas);
+  paintPoster(canvas, art);
+  paintTelevision(canvas);
+  paintGamePad(canvas, 120, 290);
+  IndexedImage hero = drawHeroPoster(art, 1.25f);
+  canvas.place(hero.mirrored(), art.sprites, 394 - hero.width / 2, 314 - int(69 * 1.25f));
+  return canvas;
+}
+
+RgbCanvas paintBusinessInterlude(const ArtContext&) {
+  RgbCanvas canvas(423, 319);
+  canvas.shade(meetingRoomAt, 2);
+  paintBoard(canvas);
+  paintPlant(canvas);
+  paintDesk(canvas);
+  return canvas;
+}
+
+}  // namespace images
