@@ -9,7 +9,9 @@
 namespace images {
 namespace {
 
-float coverage(float distance) { return std::clamp(0.5f - distance, 0.f, 1.f); }
+float coverage(float distance) {
+  return std::clamp(0.5f - distance, 0.f, 1.f);
+}
 
 }  // namespace
 

@@ -215,11 +215,15 @@ void paintFace(IndexedImage& out, const ShadedSprite& sprite, const Pose& pose,
     if (pose.face == Face::Dazed) {
       for (int i = 0; i <= 1; ++i)
         for (int j = 0; j <= 1; ++j) dot(mx, my, i, j, mouth);
+    } else if (look == 0) {
+      for (int i = -2; i <= 2; ++i) dot(mx, my, i, 0, mouth);
+      dot(mx, my, -3, -1, mouth);
+      dot(mx, my, 3, -1, mouth);
     } else {
-      int w = look == 0 ? 2 : 1;
-      for (int i = -w; i <= w; ++i) dot(mx, my, i + look, 0, mouth);
-      dot(mx, my, -w - 1 + look, -1, mouth);
-      dot(mx, my, w + 1 + look, -1, mouth);
+      // In profile the smile starts a pixel inside the cheek and turns up towards the back.
+      dot(mx, my, -look, 0, mouth);
+      dot(mx, my, -2 * look, 0, mouth);
+      dot(mx, my, -3 * look, -1, mouth);
     }
   }
 }

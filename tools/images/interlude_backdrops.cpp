@@ -72,7 +72,8 @@ Colour gamerRoomAt(float x, float y) {
   if (rug < 0) {
     // A red rug with a gold border and a faint woven pattern.
     float weave = 0.9f + 0.1f * std::cos(x * 1.3f) * std::cos(y * 2.1f);
-    floor = rug > -3 ? hex(0xe0a040) : mix(hex(0x8a2030), hex(0xb83438), smoothstep(3, 16, -rug)) * weave;
+    floor = rug > -3 ? hex(0xe0a040)
+                     : mix(hex(0x8a2030), hex(0xb83438), smoothstep(3, 16, -rug)) * weave;
     if (rug < -6 && rug > -7.5f) floor = hex(0xd89038);
   }
   return floor;
@@ -244,22 +245,34 @@ void paintBoard(RgbCanvas& canvas) {
 }
 
 void paintPlant(RgbCanvas& canvas) {
-  // A tall plant in the corner, leaves fanning out from the pot behind the table.
+  // A tall plant in the corner: long blades fanning out from the pot behind the table, each
+  // widest in its middle and bending outwards.
   for (int k = 0; k < 11; ++k) {
     float angle = -1.2f + 0.15f * float(k) + 0.1f * (hashNoise(k, 0, 411) - 0.5f);
     float length = 70 + 55 * hashNoise(k, 1, 411);
-    float bx = 28, by = 262;
-    float tx = bx + length * std::sin(angle) * 0.55f, ty = by - length * std::cos(angle);
-    float mx = (bx + tx) / 2 + 8 * std::sin(angle), my = (by + ty) / 2;
+    const float bx = 28, by = 262;
+    float px[11], py[11], pr[11];
+    for (int i = 0; i <= 10; ++i) {
+      float t = float(i) / 10, bend = angle * (0.6f + 0.8f * t);
+      px[i] = bx + length * t * std::sin(bend) * 0.6f;
+      py[i] = by - length * t * std::cos(bend * 0.7f);
+      pr[i] = 0.6f + 4.2f * std::pow(std::sin(3.14159265f * std::fmin(t * 1.15f, 1.f)), 0.8f);
+    }
+    auto blade = [&](float x, float y) {
+      float best = 1e9f;
+      for (int i = 0; i < 10; ++i)
+        best = std::fmin(
+            best, sdf::segment(x, y, px[i], py[i], px[i + 1], py[i + 1], (pr[i] + pr[i + 1]) / 2));
+      return best;
+    };
     Colour base = mix(hex(0x1e5a24), hex(0x3c9a34), hashNoise(k, 2, 411));
+    float top = py[10];
     canvas.paint(
-        0, int(ty) - 8, 80, 262,
+        0, int(top) - 8, 80, 262, [&](float x, float y) { return blade(x, y) < 0 ? 1.f : 0.f; },
         [&](float x, float y) {
-          float d = std::fmin(sdf::segment(x, y, bx, by, mx, my, 3.5f),
-                              sdf::segment(x, y, mx, my, tx, ty, 2.5f));
-          return d < 0 ? 1.f : 0.f;
-        },
-        [&](float x, float) { return base * (0.8f + 0.4f * smoothstep(tx - 4, tx + 4, x)); });
+          // Lighter along the middle of the blade, darker at its edges.
+          return base * (0.7f + 0.5f * smoothstep(0.f, 3.5f, -blade(x, y)));
+        });
   }
 }
 
