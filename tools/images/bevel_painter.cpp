@@ -15,8 +15,48 @@ float coverage(float distance) {
 
 }  // namespace
 
-void paintBevelled(RgbCanvas& canvas, const DistanceFn& shape, int x0, int y0, int x1, int y1,
-                   const BevelStyle& s) {
+BevelStyle& BevelStyle::rim(float width, Colour away, Colour towards, float strength) {
+  bevel = width;
+  dark = away;
+  light = towards;
+  rimStrength = strength;
+  return *this;
+}
+
+BevelStyle& BevelStyle::edge(float width, Colour colour) {
+  outlineWidth = width;
+  outline = colour;
+  return *this;
+}
+
+BevelStyle& BevelStyle::shadow(float dx, float dy, float alpha) {
+  shadowX = dx;
+  shadowY = dy;
+  shadowAlpha = alpha;
+  return *this;
+}
+
+BevelStyle& BevelStyle::sheen(float amount) {
+  gloss = amount;
+  return *this;
+}
+
+BevelStyle& BevelStyle::flat() {
+  outlineWidth = 0;
+  shadowAlpha = 0;
+  return *this;
+}
+
+BevelStyle filled(Colour top, Colour bottom) {
+  BevelStyle style;
+  style.top = top;
+  style.bottom = bottom;
+  return style;
+}
+
+void paintBevelled(RgbCanvas& canvas, const DistanceFn& shape, Area area, const BevelStyle& s) {
+  const int x0 = int(std::floor(area.left)), y0 = int(std::floor(area.top));
+  const int x1 = int(std::ceil(area.right)) + 1, y1 = int(std::ceil(area.bottom)) + 1;
   const float grow = s.outlineWidth;
   if (s.shadowAlpha > 0) {
     canvas.paint(
@@ -52,6 +92,13 @@ void paintBevelled(RgbCanvas& canvas, const DistanceFn& shape, int x0, int y0, i
         return c;
       },
       1);
+}
+
+void paintFlat(RgbCanvas& canvas, const DistanceFn& shape, Area area, const ColourFn& colour) {
+  canvas.paint(
+      int(std::floor(area.left)) - 1, int(std::floor(area.top)) - 1, int(std::ceil(area.right)) + 2,
+      int(std::ceil(area.bottom)) + 2, [&](float x, float y) { return coverage(shape(x, y)); },
+      colour, 1);
 }
 
 }  // namespace images

@@ -20,12 +20,28 @@ struct BevelStyle {
   float shadowX = 3, shadowY = 3;
   float shadowAlpha = 0.45f;  // 0 for none
   float gloss = 0;            // a soft white sheen over the upper half
+
+  // Chainable settings, so that a style reads as one expression where it is used.
+  BevelStyle& rim(float width, Colour away, Colour towards = {1, 1, 1}, float strength = 0.6f);
+  BevelStyle& edge(float width, Colour colour = {0.05f, 0.04f, 0.1f});
+  BevelStyle& shadow(float dx, float dy, float alpha = 0.45f);
+  BevelStyle& sheen(float amount);
+  BevelStyle& flat();  // no outline and no shadow
+};
+
+// A fill from top colour to bottom colour with the default rim, outline and shadow.
+BevelStyle filled(Colour top, Colour bottom);
+
+// The part of the canvas a shape may touch (its shadow and outline add to it).
+struct Area {
+  float left, top, right, bottom;
 };
 
 using DistanceFn = std::function<float(float x, float y)>;
 
-// Paints shape (a signed distance, negative inside) within the box [x0, x1) x [y0, y1).
-void paintBevelled(RgbCanvas& canvas, const DistanceFn& shape, int x0, int y0, int x1, int y1,
-                   const BevelStyle& style);
+// Paints shape (a signed distance, negative inside) within area.
+void paintBevelled(RgbCanvas& canvas, const DistanceFn& shape, Area area, const BevelStyle& style);
+// Paints shape in the colours of a colour function, without rim, outline or shadow.
+void paintFlat(RgbCanvas& canvas, const DistanceFn& shape, Area area, const ColourFn& colour);
 
 }  // namespace images

@@ -114,40 +114,36 @@ float hitEllipsoid(const Placed& e, float x, float y, Vec3& normal) {
 }  // namespace
 
 void BodyRenderer::sphere(Vec3 c, float r, int material, int part, float gloss) {
-  Primitive p;
-  p.kind = Primitive::Sphere;
-  p.a = c;
-  p.radius = r;
-  p.material = material;
-  p.part = part;
-  p.gloss = gloss;
-  primitives_.push_back(p);
+  primitives_.push_back(make(Primitive::Sphere, material, part, gloss));
+  primitives_.back().a = c;
+  primitives_.back().radius = r;
 }
 
 void BodyRenderer::capsule(Vec3 a, Vec3 b, float r, int material, int part, float gloss) {
-  Primitive p;
-  p.kind = Primitive::Capsule;
+  primitives_.push_back(make(Primitive::Capsule, material, part, gloss));
+  Primitive& p = primitives_.back();
   p.a = a;
   p.b = b;
   p.radius = r;
-  p.material = material;
-  p.part = part;
-  p.gloss = gloss;
-  primitives_.push_back(p);
 }
 
 void BodyRenderer::ellipsoid(Vec3 c, Vec3 radii, float roll, float tilt, int material, int part,
                              float gloss) {
-  Primitive p;
-  p.kind = Primitive::Ellipsoid;
+  primitives_.push_back(make(Primitive::Ellipsoid, material, part, gloss));
+  Primitive& p = primitives_.back();
   p.a = c;
   p.radii = radii;
   p.roll = roll;
   p.tilt = tilt;
+}
+
+Primitive BodyRenderer::make(Primitive::Kind kind, int material, int part, float gloss) {
+  Primitive p;
+  p.kind = kind;
   p.material = material;
   p.part = part;
   p.gloss = gloss;
-  primitives_.push_back(p);
+  return p;
 }
 
 Vec3 BodyRenderer::project(Vec3 p, float originX, float originY, float scale, float yaw) const {

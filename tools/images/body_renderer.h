@@ -12,18 +12,13 @@
 namespace images {
 
 struct Vec3 {
+  Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+  Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+  Vec3 operator*(float k) const { return {x * k, y * k, z * k}; }
+
   float x = 0, y = 0, z = 0;
 };
 
-inline Vec3 operator+(Vec3 a, Vec3 b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-inline Vec3 operator-(Vec3 a, Vec3 b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline Vec3 operator*(Vec3 a, float k) {
-  return {a.x * k, a.y * k, a.z * k};
-}
 float dot(Vec3 a, Vec3 b);
 Vec3 normalised(Vec3 v);
 float length(Vec3 v);
@@ -67,6 +62,8 @@ class BodyRenderer {
   Vec3 project(Vec3 p, float originX, float originY, float scale, float yaw) const;
 
  private:
+  static Primitive make(Primitive::Kind kind, int material, int part, float gloss);
+
   std::vector<Primitive> primitives_;
 };
 

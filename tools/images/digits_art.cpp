@@ -72,11 +72,7 @@ IndexedImage paintGlyphs(const ArtContext& art, int w, int h, const Glyph* glyph
                          float advance, float radius) {
   ShadedSprite sprite(w, h);
   ShapePainter painter(sprite);
-  Relief relief;
-  relief.base = 0.6f;
-  relief.bevel = 1.4f;
-  relief.rim = 0.5f;
-  relief.gradient = 0.45f;
+  Relief relief(0.6f, 1.4f, 0.5f, 0.45f);
   relief.top = 2;
   relief.bottom = float(h) - 2;
   for (int i = 0; i < count; ++i) {

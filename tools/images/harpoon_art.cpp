@@ -13,19 +13,6 @@
 namespace images {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
-// The centre line of the wire: one wave per segment, so segments join seamlessly.
-float waveX(float y, float phase) {
-  return 6.0f + 2.4f * std::cos(2 * kPi * y / 12.0f + phase);
-}
-
-float waveDistance(float x, float y, float phase, float radius) {
-  // Horizontal distance scaled by the slope of the wave approximates the true distance.
-  float slope = -2.4f * 2 * kPi / 12.0f * std::sin(2 * kPi * y / 12.0f + phase);
-  return std::fabs(x - waveX(y, phase)) / std::sqrt(1 + slope * slope) - radius;
-}
-
 IndexedImage finish(const ArtContext& art, const ShadedSprite& sprite,
                     const std::vector<Ramp>& materials, bool outline) {
   IndexingStyle style;
@@ -46,18 +33,13 @@ IndexedImage steelWire(const ArtContext& art) {
       int shade = shades[band] - (x == 6 ? 1 : 0);
       out.at(x, y) = uint8_t(steel.first + shade);
     }
-  (void)waveDistance;
   return out;
 }
 
 IndexedImage glueLine(const ArtContext& art) {
   ShadedSprite sprite(12, 12);
   ShapePainter painter(sprite);
-  Relief relief;
-  relief.base = 0.55f;
-  relief.bevel = 1.3f;
-  relief.rim = 0.6f;
-  relief.gradient = 0;
+  const Relief relief(0.55f, 1.3f, 0.6f, 0);
   // A string down the middle with a drop on alternate sides; the mirror image swaps them.
   painter.fill(
       [](float x, float y) {
@@ -76,11 +58,7 @@ IndexedImage glueLine(const ArtContext& art) {
 IndexedImage brassHead(const ArtContext& art) {
   ShadedSprite sprite(12, 12);
   ShapePainter painter(sprite);
-  Relief relief;
-  relief.base = 0.62f;
-  relief.bevel = 2.0f;
-  relief.rim = 0.55f;
-  relief.gradient = 0.25f;
+  const Relief relief(0.62f, 2.0f, 0.55f, 0.25f);
   // Broad enough that its two halves show on either side of the cable drawn over it.
   const std::vector<float> head = {6.0f,  -0.5f, 12.0f, 10.8f, 8.4f, 8.4f, 7.6f,
                                    12.0f, 4.4f,  12.0f, 3.6f,  8.4f, 0.0f, 10.8f};
@@ -91,11 +69,7 @@ IndexedImage brassHead(const ArtContext& art) {
 IndexedImage suctionCup(const ArtContext& art) {
   ShadedSprite sprite(12, 12);
   ShapePainter painter(sprite);
-  Relief relief;
-  relief.base = 0.6f;
-  relief.bevel = 1.8f;
-  relief.rim = 0.55f;
-  relief.gradient = 0.25f;
+  const Relief relief(0.6f, 1.8f, 0.55f, 0.25f);
   // A rubber cup opening upwards on a short stem, and a gold collar.
   const std::vector<float> cup = {0.3f, 0.6f, 11.7f, 0.6f, 10.6f, 3.2f, 7.6f, 5.4f,
                                   7.6f, 8.0f, 4.4f,  8.0f, 4.4f,  5.4f, 1.4f, 3.2f};

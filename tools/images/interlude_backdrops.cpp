@@ -28,18 +28,7 @@ float wood(float x, float y, uint32_t seed) {
 }
 
 BevelStyle plastic(Colour top, Colour bottom) {
-  BevelStyle s;
-  s.top = top;
-  s.bottom = bottom;
-  s.light = hex(0xb0b4c8);
-  s.dark = hex(0x08080c);
-  s.bevel = 4;
-  s.rimStrength = 0.5f;
-  s.outlineWidth = 1.5f;
-  s.shadowX = 4;
-  s.shadowY = 4;
-  s.shadowAlpha = 0.45f;
-  return s;
+  return filled(top, bottom).rim(4, hex(0x08080c), hex(0xb0b4c8), 0.5f).edge(1.5f).shadow(4, 4);
 }
 
 // A calm screen: a deep blue gradient with a faint glare in its upper left corner.
@@ -79,105 +68,92 @@ Colour gamerRoomAt(float x, float y) {
   return floor;
 }
 
-void paintShelf(RgbCanvas& canvas) {
-  BevelStyle frame;
-  frame.top = hex(0x8a5a30);
-  frame.bottom = hex(0x5a361a);
-  frame.bevel = 2;
-  frame.outlineWidth = 1.5f;
-  frame.shadowX = 3;
-  frame.shadowY = 3;
+// A wooden frame around a flat inner panel, both centred on (cx, cy).
+void paintFramed(RgbCanvas& canvas, float cx, float cy, float hw, float hh, float border,
+                 Colour frameTop, Colour frameBottom, const ColourFn& inside) {
   paintBevelled(
-      canvas, [](float x, float y) { return sdf::box(x, y, 22, 150, 19, 108, 2); }, 0, 40, 44, 260,
-      frame);
-  canvas.paint(
-      6, 46, 38, 256, [](float x, float y) { return sdf::box(x, y, 22, 151, 15, 104, 1) < 0; },
-      [](float, float y) { return mix(hex(0x24140a), hex(0x3a2414), (y - 46) / 210); });
+      canvas, [&](float x, float y) { return sdf::box(x, y, cx, cy, hw, hh, 2); },
+      {cx - hw, cy - hh, cx + hw, cy + hh}, filled(frameTop, frameBottom).rim(2, {}).edge(1.5f));
+  paintFlat(
+      canvas, [&](float x, float y) { return sdf::box(x, y, cx, cy, hw - border, hh - border, 1); },
+      {cx - hw + border, cy - hh + border, cx + hw - border, cy + hh - border}, inside);
+}
+
+void paintShelf(RgbCanvas& canvas) {
+  paintFramed(canvas, 22, 150, 19, 108, 4, hex(0x8a5a30), hex(0x5a361a),
+              [](float, float y) { return mix(hex(0x24140a), hex(0x3a2414), (y - 46) / 210); });
   // Game boxes standing on four shelves, each a different colour.
   const uint32_t colours[] = {0xd83a3a, 0x3a78d8, 0xf0c030, 0x3ab85a, 0xa050d0, 0xf07a28};
   for (int shelf = 0; shelf < 4; ++shelf) {
     float base = 96 + 52.0f * float(shelf);
-    canvas.paint(
-        6, int(base), 38, int(base) + 3, [](float, float) { return 1.f; },
-        [](float, float) { return hex(0x7a4e2a); });
+    paintFlat(
+        canvas, [&](float x, float y) { return sdf::box(x, y, 22, base + 1.5f, 16, 1.5f, 0); },
+        {6, base, 38, base + 3}, [](float, float) { return hex(0x7a4e2a); });
     float x = 8;
     for (int k = 0; k < 5 && x < 35; ++k) {
       float w = 4 + 2 * hashNoise(shelf, k, 311), h = 30 + 12 * hashNoise(shelf, k, 313);
       Colour c = hex(colours[size_t(shelf * 5 + k) % 6]);
       float left = x;
-      canvas.paint(
-          int(left), int(base - h), int(left + w) + 1, int(base),
-          [&](float px, float) { return px >= left && px < left + w ? 1.f : 0.f; },
+      paintFlat(
+          canvas,
+          [&](float px, float py) {
+            return sdf::box(px, py, left + w / 2, base - h / 2, w / 2, h / 2, 0);
+          },
+          {left, base - h, left + w, base},
           [&](float px, float py) {
             Colour shade = c * (0.7f + 0.3f * (left + w - px) / w);
-            return std::fmod(py, 10.0f) < 1.5f ? shade * 1.25f : shade;
+            return std::fmod(py, 10.0f) < 1.5f ? shade * 1.25f : shade;  // lettering on the spine
           });
       x += w + 1;
     }
   }
 }
 
+float screenShape(float x, float y, float grow, float round) {
+  return sdf::box(x, y, (kScreenLeft + kScreenRight) / 2, (kScreenTop + kScreenBottom) / 2,
+                  (kScreenRight - kScreenLeft) / 2 + grow, (kScreenBottom - kScreenTop) / 2 + grow,
+                  round);
+}
+
 void paintTelevision(RgbCanvas& canvas) {
-  // The cabinet under it.
-  BevelStyle cabinet;
-  cabinet.top = hex(0x9a6434);
-  cabinet.bottom = hex(0x6a3e1c);
-  cabinet.bevel = 3;
-  cabinet.outlineWidth = 1.5f;
+  // The cabinet under it, with two doors and brass knobs.
+  const BevelStyle cabinet = filled(hex(0x9a6434), hex(0x6a3e1c)).rim(3, {}).edge(1.5f);
   paintBevelled(
-      canvas, [](float x, float y) { return sdf::box(x, y, kTvX, 229, 158, 29, 3); }, 44, 200, 363,
-      259, cabinet);
+      canvas, [](float x, float y) { return sdf::box(x, y, kTvX, 229, 158, 29, 3); },
+      {45, 200, 361, 258}, cabinet);
   for (float door : {124.f, 282.f}) {
-    BevelStyle panel = cabinet;
-    panel.top = hex(0x8a562a);
-    panel.bottom = hex(0x7a4a22);
-    panel.shadowAlpha = 0;
-    panel.outlineWidth = 1;
     paintBevelled(
         canvas, [&](float x, float y) { return sdf::box(x, y, door, 232, 66, 20, 2); },
-        int(door) - 67, 211, int(door) + 68, 253, panel);
-    BevelStyle knob = panel;
-    knob.top = hex(0xfff0a0);
-    knob.bottom = hex(0xb07a18);
+        {door - 67, 211, door + 67, 252},
+        filled(hex(0x8a562a), hex(0x7a4a22)).rim(3, {}).flat().edge(1));
+    const float knob = door + (door < kTvX ? 56 : -56);
     paintBevelled(
-        canvas,
-        [&](float x, float y) {
-          return sdf::circle(x, y, door + (door < kTvX ? 56 : -56), 232, 2.5f);
-        },
-        int(door) - 62, 228, int(door) + 62, 237, knob);
+        canvas, [&](float x, float y) { return sdf::circle(x, y, knob, 232, 2.5f); },
+        {knob - 4, 228, knob + 4, 236},
+        filled(hex(0xfff0a0), hex(0xb07a18)).rim(3, {}).flat().edge(1));
   }
   // The set itself: a dark bezel, the screen, and a strip with speaker slots and a power light.
   paintBevelled(
-      canvas, [](float x, float y) { return sdf::box(x, y, kTvX, kTvY, 158, 77, 12); }, 44, 46, 363,
-      203, plastic(hex(0x4a4a58), hex(0x1c1c24)));
-  canvas.paint(
-      int(kScreenLeft) - 3, int(kScreenTop) - 3, int(kScreenRight) + 4, int(kScreenBottom) + 4,
-      [](float x, float y) {
-        return sdf::box(x, y, (kScreenLeft + kScreenRight) / 2, (kScreenTop + kScreenBottom) / 2,
-                        (kScreenRight - kScreenLeft) / 2 + 2, (kScreenBottom - kScreenTop) / 2 + 2,
-                        12) < 0;
-      },
+      canvas, [](float x, float y) { return sdf::box(x, y, kTvX, kTvY, 158, 77, 12); },
+      {45, 47, 361, 201}, plastic(hex(0x4a4a58), hex(0x1c1c24)));
+  paintFlat(
+      canvas, [](float x, float y) { return screenShape(x, y, 2, 12); },
+      {kScreenLeft - 3, kScreenTop - 3, kScreenRight + 3, kScreenBottom + 3},
       [](float, float) { return hex(0x050508); });
-  canvas.paint(
-      int(kScreenLeft), int(kScreenTop), int(kScreenRight) + 1, int(kScreenBottom) + 1,
-      [](float x, float y) {
-        return sdf::box(x, y, (kScreenLeft + kScreenRight) / 2, (kScreenTop + kScreenBottom) / 2,
-                        (kScreenRight - kScreenLeft) / 2, (kScreenBottom - kScreenTop) / 2, 11) < 0;
-      },
+  paintFlat(
+      canvas, [](float x, float y) { return screenShape(x, y, 0, 11); },
+      {kScreenLeft, kScreenTop, kScreenRight, kScreenBottom},
       [](float x, float y) {
         return screenAt(x, y, kScreenLeft, kScreenTop, kScreenRight, kScreenBottom);
       });
   for (int k = 0; k < 6; ++k) {
-    float sx = 290 + 7.0f * float(k);
-    canvas.paint(
-        int(sx), 191, int(sx) + 4, 198,
-        [&](float x, float y) {
-          return sdf::segment(x, y, sx + 1.5f, 192.5f, sx + 1.5f, 196, 1.0f) < 0;
-        },
-        [](float, float) { return hex(0x0c0c10); });
+    float sx = 291.5f + 7.0f * float(k);
+    paintFlat(
+        canvas, [&](float x, float y) { return sdf::segment(x, y, sx, 192.5f, sx, 196, 1.0f); },
+        {sx - 2, 191, sx + 2, 198}, [](float, float) { return hex(0x0c0c10); });
   }
-  canvas.paint(
-      76, 190, 84, 198, [](float x, float y) { return sdf::circle(x, y, 80, 194, 2.2f) < 0; },
+  paintFlat(
+      canvas, [](float x, float y) { return sdf::circle(x, y, 80, 194, 2.2f); }, {77, 191, 83, 197},
       [](float x, float y) {
         return mix(hex(0xa0ff90), hex(0x20a030), std::hypot(x - 79.3f, y - 193.3f) / 2.5f);
       });
@@ -185,17 +161,8 @@ void paintTelevision(RgbCanvas& canvas) {
 
 void paintPoster(RgbCanvas& canvas, const ArtContext& art) {
   // A framed picture of a bubble above where the hero stands.
-  BevelStyle frame;
-  frame.top = hex(0xf0c040);
-  frame.bottom = hex(0xb07818);
-  frame.bevel = 2;
-  frame.outlineWidth = 1.5f;
-  paintBevelled(
-      canvas, [](float x, float y) { return sdf::box(x, y, 392, 48, 22, 27, 1); }, 368, 19, 417, 78,
-      frame);
-  canvas.paint(
-      373, 25, 412, 72, [](float x, float y) { return sdf::box(x, y, 392, 48, 18, 23, 0) < 0; },
-      [](float, float y) { return mix(hex(0x6ab4f0), hex(0xc8ecff), (y - 25) / 47); });
+  paintFramed(canvas, 392, 48, 22, 27, 4, hex(0xf0c040), hex(0xb07818),
+              [](float, float y) { return mix(hex(0x6ab4f0), hex(0xc8ecff), (y - 25) / 47); });
   canvas.place(drawBubble(art, 24), art.sprites, 380, 33);
 }
 
@@ -227,11 +194,11 @@ void paintBoard(RgbCanvas& canvas) {
   const float hw = (kBoardRight - kBoardLeft) / 2, hh = (kBoardBottom - kBoardTop) / 2;
   paintBevelled(
       canvas, [&](float x, float y) { return sdf::box(x, y, cx, cy, hw + 5, hh + 5, 5); },
-      int(kBoardLeft) - 6, int(kBoardTop) - 6, int(kBoardRight) + 7, int(kBoardBottom) + 7,
+      {kBoardLeft - 5, kBoardTop - 5, kBoardRight + 5, kBoardBottom + 5},
       plastic(hex(0xc8ccd8), hex(0x7a8094)));
-  canvas.paint(
-      int(kBoardLeft), int(kBoardTop), int(kBoardRight) + 1, int(kBoardBottom) + 1,
-      [&](float x, float y) { return sdf::box(x, y, cx, cy, hw, hh, 2) < 0; },
+  paintFlat(
+      canvas, [&](float x, float y) { return sdf::box(x, y, cx, cy, hw, hh, 2); },
+      {kBoardLeft, kBoardTop, kBoardRight, kBoardBottom},
       [](float x, float y) {
         Colour c = screenAt(x, y, kBoardLeft, kBoardTop, kBoardRight, kBoardBottom);
         // A faint rising chart in the lower right corner, far quieter than any text.
@@ -278,51 +245,31 @@ void paintPlant(RgbCanvas& canvas) {
 
 void paintDesk(RgbCanvas& canvas) {
   // A laptop, open, its screen glowing; a cup of coffee; a folder of papers.
-  paintBevelled(
-      canvas,
-      [](float x, float y) {
-        return sdf::polygon(x, y, {300, 284, 378, 284, 392, 300, 286, 300});
-      },
-      284, 282, 394, 302, plastic(hex(0xd0d4dc), hex(0x8a90a0)));
-  paintBevelled(
-      canvas,
-      [](float x, float y) {
-        return sdf::polygon(x, y, {306, 250, 372, 250, 378, 284, 300, 284});
-      },
-      298, 248, 380, 286, plastic(hex(0x9aa0b0), hex(0x5a6070)));
-  canvas.paint(
-      305, 253, 375, 282,
-      [](float x, float y) {
-        return sdf::polygon(x, y, {309, 254, 369, 254, 374, 280, 304, 280}) < 0;
-      },
-      [](float x, float y) {
-        return mix(hex(0x4a8ae0), hex(0x1a3a8a), (y - 254) / 26 + 0.2f * std::sin(x / 9));
-      });
-  BevelStyle cup = plastic(hex(0xffffff), hex(0xb8bcc8));
+  auto polygon = [](std::vector<float> corners) {
+    return [corners](float x, float y) { return sdf::polygon(x, y, corners); };
+  };
+  paintBevelled(canvas, polygon({300, 284, 378, 284, 392, 300, 286, 300}), {286, 284, 392, 300},
+                plastic(hex(0xd0d4dc), hex(0x8a90a0)));
+  paintBevelled(canvas, polygon({306, 250, 372, 250, 378, 284, 300, 284}), {300, 250, 378, 284},
+                plastic(hex(0x9aa0b0), hex(0x5a6070)));
+  paintFlat(canvas, polygon({309, 254, 369, 254, 374, 280, 304, 280}), {304, 254, 374, 280},
+            [](float x, float y) {
+              return mix(hex(0x4a8ae0), hex(0x1a3a8a), (y - 254) / 26 + 0.2f * std::sin(x / 9));
+            });
   paintBevelled(
       canvas,
       [](float x, float y) {
         float handle = std::fabs(sdf::circle(x, y, 100, 286, 6)) - 1.6f;
         return std::fmin(sdf::box(x, y, 88, 284, 9, 11, 2), x > 96 ? handle : 1e3f);
       },
-      76, 271, 109, 297, cup);
-  canvas.paint(
-      80, 273, 97, 277,
-      [](float x, float y) { return sdf::ellipse(x, y, 88, 274.5f, 7.5f, 1.6f) < 0; },
-      [](float, float) { return hex(0x4a2410); });
-  BevelStyle folder = plastic(hex(0x3a5ab0), hex(0x243a80));
-  paintBevelled(
-      canvas,
-      [](float x, float y) {
-        return sdf::polygon(x, y, {168, 288, 252, 282, 262, 300, 176, 308});
-      },
-      164, 280, 266, 310, folder);
-  canvas.paint(
-      176, 284, 254, 300,
-      [](float x, float y) {
-        return sdf::polygon(x, y, {174, 286, 248, 281, 255, 294, 180, 300}) < 0;
-      },
-      [](float, float y) { return std::fmod(y, 3.0f) < 1 ? hex(0xb8bcc8) : hex(0xf4f4f0); });
+      {78, 272, 108, 296}, plastic(hex(0xffffff), hex(0xb8bcc8)));
+  paintFlat(
+      canvas, [](float x, float y) { return sdf::ellipse(x, y, 88, 274.5f, 7.5f, 1.6f); },
+      {80, 273, 96, 277}, [](float, float) { return hex(0x4a2410); });
+  paintBevelled(canvas, polygon({168, 288, 252, 282, 262, 300, 176, 308}), {168, 282, 262, 308},
+                plastic(hex(0x3a5ab0), hex(0x243a80)));
+  paintFlat(canvas, polygon({174, 286, 248, 281, 255, 294, 180, 300}), {174, 281, 255, 300},
+            [](float, float y) { return std::fmod(y, 3.0f) < 1 ? hex(0xb8bcc8) : hex(0xf4f4f0); });
 }
 
 }  // namespace

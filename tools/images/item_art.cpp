@@ -34,12 +34,7 @@ IndexedImage finish(const ArtContext& art, const ShadedSprite& sprite) {
 }
 
 Relief relief(float bevel = 2.0f) {
-  Relief r;
-  r.base = 0.58f;
-  r.bevel = bevel;
-  r.rim = 0.5f;
-  r.gradient = 0.3f;
-  return r;
+  return Relief(0.58f, bevel, 0.5f, 0.3f);
 }
 
 float wave(float x, float y, float cx, float top, float bottom, float radius) {

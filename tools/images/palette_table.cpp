@@ -3,10 +3,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "images/indexed_image.h"
+#include "images/text_file.h"
 
 namespace images {
 namespace {
@@ -100,14 +100,8 @@ bool PaletteTable::parse(const std::string& text, std::string& error) {
 }
 
 bool PaletteTable::load(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = "cannot read " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  return parse(text.str(), error);
+  std::string text;
+  return readTextFile(path, text, error) && parse(text, error);
 }
 
 int PaletteTable::find(const std::string& name) const {

@@ -32,55 +32,54 @@ bool edgeOfBlock(int x, int y, End end) {
   return false;
 }
 
-IndexedImage solidTile(const ArtContext& art, End end) {
-  const Ramp r = art.sprites.ramp("slate");
+// One tile: the block's shape with an ink edge, filled by colourAt (x, y) inside.
+template <typename ColourAt>
+IndexedImage tile(const ArtContext& art, End end, ColourAt colourAt) {
   const uint8_t ink = art.colour("ink");
-  IndexedImage tile(12, 12);
+  IndexedImage out(12, 12);
   for (int y = 0; y < 12; ++y)
-    for (int x = 0; x < 12; ++x) {
-      if (!insideBlock(x, y, end)) continue;
-      int shade = 3;
-      if (y == 1)
-        shade = 5;  // lit top face
-      else if (y == 2)
-        shade = 4;
-      else if (y >= 9)
-        shade = 1;  // shadowed underside
-      else if (x == 0 || (x == 1 && end == End::Left))
-        shade = 4;  // lit left side of the block
-      else if (x == 11 || (x == 10 && end == End::Right))
-        shade = 2;
-      // Rivets near the corners of the plate: a bright dot with its shadow below.
-      bool rivetX = x == 2 || x == 9, rivetY = y == 3 || y == 7;
-      if (rivetX && rivetY) shade = 5;
-      if (rivetX && (y == 4 || y == 8)) shade = 1;
-      tile.at(x, y) = edgeOfBlock(x, y, end) ? ink : uint8_t(r.first + shade);
-    }
-  return tile;
+    for (int x = 0; x < 12; ++x)
+      if (insideBlock(x, y, end)) out.at(x, y) = edgeOfBlock(x, y, end) ? ink : colourAt(x, y);
+  return out;
 }
 
+// Riveted steel plates: a lit top face and left side, a shadowed underside.
+IndexedImage solidTile(const ArtContext& art, End end) {
+  const Ramp r = art.sprites.ramp("slate");
+  return tile(art, end, [&](int x, int y) {
+    int shade = 3;
+    if (y == 1)
+      shade = 5;
+    else if (y == 2)
+      shade = 4;
+    else if (y >= 9)
+      shade = 1;
+    else if (x == 0 || (x == 1 && end == End::Left))
+      shade = 4;
+    else if (x == 11 || (x == 10 && end == End::Right))
+      shade = 2;
+    // Rivets near the corners of the plate: a bright dot with its shadow below.
+    bool rivetX = x == 2 || x == 9, rivetY = y == 3 || y == 7;
+    if (rivetX && rivetY) shade = 5;
+    if (rivetX && (y == 4 || y == 8)) shade = 1;
+    return uint8_t(r.first + shade);
+  });
+}
+
+// Panes of glass with diagonal reflections that repeat from tile to tile.
 IndexedImage glassTile(const ArtContext& art, End end) {
   const Ramp r = art.sprites.ramp("cyan");
-  const uint8_t ink = art.colour("ink"), white = art.colour("white");
-  IndexedImage tile(12, 12);
-  for (int y = 0; y < 12; ++y)
-    for (int x = 0; x < 12; ++x) {
-      if (!insideBlock(x, y, end)) continue;
-      int shade = 3;
-      if (y == 1)
-        shade = 5;
-      else if (y >= 9)
-        shade = 1;
-      else if (y == 8)
-        shade = 2;
-      // Diagonal reflections across the pane, repeating with the tiles.
-      int d = (x + 12 - y) % 12;
-      uint8_t v = uint8_t(r.first + shade);
-      if (y > 1 && y < 9 && (d == 0 || d == 1)) v = (d == 0) ? white : uint8_t(r.first + 5);
-      if (y > 1 && y < 9 && d == 4) v = uint8_t(r.first + 4);
-      tile.at(x, y) = edgeOfBlock(x, y, end) ? ink : v;
+  const uint8_t white = art.colour("white");
+  return tile(art, end, [&](int x, int y) {
+    int shade = y == 1 ? 5 : (y >= 9 ? 1 : (y == 8 ? 2 : 3));
+    int d = (x + 12 - y) % 12;
+    if (y > 1 && y < 8) {
+      if (d == 0) return white;
+      if (d == 1) return uint8_t(r.first + 5);
+      if (d == 4) return uint8_t(r.first + 4);
     }
-  return tile;
+    return uint8_t(r.first + shade);
+  });
 }
 
 }  // namespace

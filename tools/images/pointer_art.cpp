@@ -11,11 +11,7 @@ namespace {
 IndexedImage hand(const ArtContext& art, float dx) {
   ShadedSprite s(28, 21);
   ShapePainter p(s);
-  Relief r;
-  r.base = 0.62f;
-  r.bevel = 2.2f;
-  r.rim = 0.5f;
-  r.gradient = 0.3f;
+  const Relief r(0.62f, 2.2f, 0.5f, 0.3f);
   enum { Glove, Cuff };
   // The cuff, then the back of the hand, the curled fingers, the thumb and the pointing finger.
   p.fill([&](float x, float y) { return sdf::box(x, y, 4.2f + dx, 10.6f, 3.2f, 6.4f, 1.6f); }, Cuff,

@@ -21,55 +21,32 @@ float gamePad(float x, float y, float cx, float cy) {
 
 void paintGamePad(RgbCanvas& canvas, float cx, float cy) {
   // Pale grey with a dark cross and four coloured buttons.
-  BevelStyle pad;
-  pad.top = hex(0xf2f4fa);
-  pad.bottom = hex(0xa2aabf);
-  pad.dark = hex(0x4a5068);
-  pad.bevel = 3;
-  pad.outlineWidth = 1.5f;
-  pad.shadowX = 2;
-  pad.shadowY = 2;
   paintBevelled(
-      canvas, [&](float x, float y) { return gamePad(x, y, cx, cy); }, int(cx) - 22, int(cy) - 10,
-      int(cx) + 23, int(cy) + 14, pad);
-  BevelStyle key;
-  key.top = hex(0x3a4258);
-  key.bottom = hex(0x1a1e2c);
-  key.bevel = 1.2f;
-  key.outlineWidth = 0;
-  key.shadowAlpha = 0;
+      canvas, [&](float x, float y) { return gamePad(x, y, cx, cy); },
+      {cx - 22, cy - 10, cx + 22, cy + 13},
+      filled(hex(0xf2f4fa), hex(0xa2aabf)).rim(3, hex(0x4a5068)).edge(1.5f).shadow(2, 2));
+  const BevelStyle key = filled(hex(0x3a4258), hex(0x1a1e2c)).rim(1.2f, {}).flat();
   paintBevelled(
       canvas,
       [&](float x, float y) {
         return std::fmin(sdf::box(x, y, cx - 11, cy, 5.5f, 1.8f, 0.6f),
                          sdf::box(x, y, cx - 11, cy, 1.8f, 5.5f, 0.6f));
       },
-      int(cx) - 18, int(cy) - 7, int(cx) - 4, int(cy) + 7, key);
+      {cx - 18, cy - 7, cx - 4, cy + 7}, key);
   const float buttons[4][3] = {
       {9, -3.5f, 0xe8302a}, {14, 0, 0x2a68e8}, {4, 0, 0xf8c81c}, {9, 3.5f, 0x2cb84a}};
   for (const auto& b : buttons) {
-    BevelStyle button = key;
     Colour c = hex(uint32_t(b[2]));
-    button.top = c + Colour{0.2f, 0.2f, 0.2f};
-    button.bottom = c * 0.7f;
-    button.outlineWidth = 0.8f;
     float bx = cx + b[0], by = cy + b[1];
     paintBevelled(
-        canvas, [&](float x, float y) { return sdf::circle(x, y, bx, by, 2.3f); }, int(bx) - 4,
-        int(by) - 4, int(bx) + 5, int(by) + 5, button);
+        canvas, [&](float x, float y) { return sdf::circle(x, y, bx, by, 2.3f); },
+        {bx - 4, by - 4, bx + 4, by + 4},
+        filled(c + Colour{0.2f, 0.2f, 0.2f}, c * 0.7f).rim(1.2f, {}).flat().edge(0.8f));
   }
 }
 
 void paintBriefcase(RgbCanvas& canvas, float cx, float cy) {
   // Brown leather, a handle, a strap and gold clasps.
-  BevelStyle leather;
-  leather.top = hex(0xb8743a);
-  leather.bottom = hex(0x6a3a16);
-  leather.dark = hex(0x301404);
-  leather.bevel = 3;
-  leather.outlineWidth = 1.5f;
-  leather.shadowX = 2;
-  leather.shadowY = 2;
   paintBevelled(
       canvas,
       [&](float x, float y) {
@@ -77,25 +54,19 @@ void paintBriefcase(RgbCanvas& canvas, float cx, float cy) {
         if (y > cy - 9) handle = 1e3f;
         return std::fmin(handle, sdf::box(x, y, cx, cy, 18, 10, 3));
       },
-      int(cx) - 20, int(cy) - 19, int(cx) + 21, int(cy) + 12, leather);
-  BevelStyle strap = leather;
-  strap.top = hex(0x7a4418);
-  strap.bottom = hex(0x5a3010);
-  strap.outlineWidth = 0;
-  strap.shadowAlpha = 0;
-  strap.bevel = 1;
+      {cx - 20, cy - 19, cx + 20, cy + 11},
+      filled(hex(0xb8743a), hex(0x6a3a16)).rim(3, hex(0x301404)).edge(1.5f).shadow(2, 2));
   paintBevelled(
       canvas, [&](float x, float y) { return sdf::box(x, y, cx, cy - 1, 17, 1.2f, 0.5f); },
-      int(cx) - 18, int(cy) - 3, int(cx) + 19, int(cy) + 2, strap);
-  BevelStyle clasp = strap;
-  clasp.top = hex(0xfff0a0);
-  clasp.bottom = hex(0xc88a18);
-  clasp.outlineWidth = 0.8f;
-  for (float side : {-1.f, 1.f})
+      {cx - 18, cy - 3, cx + 18, cy + 1},
+      filled(hex(0x7a4418), hex(0x5a3010)).rim(1, hex(0x301404)).flat());
+  for (float side : {-1.f, 1.f}) {
+    float x0 = cx + side * 10;
     paintBevelled(
-        canvas,
-        [&](float x, float y) { return sdf::box(x, y, cx + side * 10, cy - 1, 2.2f, 2.6f, 0.6f); },
-        int(cx + side * 10) - 4, int(cy) - 5, int(cx + side * 10) + 5, int(cy) + 4, clasp);
+        canvas, [&](float x, float y) { return sdf::box(x, y, x0, cy - 1, 2.2f, 2.6f, 0.6f); },
+        {x0 - 4, cy - 5, x0 + 4, cy + 3},
+        filled(hex(0xfff0a0), hex(0xc88a18)).rim(1, hex(0x301404)).flat().edge(0.8f));
+  }
 }
 
 }  // namespace images

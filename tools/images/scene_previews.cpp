@@ -134,19 +134,23 @@ bool playPreview(Sets& s, const Palette& palette, const std::string& folder) {
   platform(p, s.tiles, 220, 6, 6, true);
   platform(p, s.tiles, 340, 230, 5, true);
   for (int j = 0; j < 20; ++j) p.sprite(s.ladder, 0, 50 + 18, 74 + 6 + 12 * j);
-  p.sprite(s.items, 2, 330, 299);
-  p.sprite(s.items, 0, 250, 133);
-  p.sprite(s.bubbles, 0, 300, 200);
-  p.sprite(s.bubbles, 1, 120, 150);
-  p.sprite(s.bubbles, 2, 180, 60);
-  p.sprite(s.bubbles, 3, 368, 100);
-  p.sprite(s.bubbles, 3, 385, 90);
+  // Items resting on the floor and on a platform, bubbles of every size.
+  const struct {
+    ImageSet& set;
+    int frame, x, y;
+  } sprites[] = {{s.items, 2, 330, 299},   {s.items, 0, 250, 133},  {s.bubbles, 0, 300, 200},
+                 {s.bubbles, 1, 120, 150}, {s.bubbles, 2, 180, 60}, {s.bubbles, 3, 368, 100},
+                 {s.bubbles, 3, 385, 90}};
+  for (const auto& sprite : sprites) p.sprite(sprite.set, sprite.frame, sprite.x, sprite.y);
   harpoon(p, s.segments, 1, 160, 279, 200);
   harpoon(p, s.segments, 0, 240, 279, 120);
-  p.sprite(s.spark, 0, 185, 60);
-  p.sprite(s.hero, 1, 160, 279);
-  p.sprite(s.hero, 3, 240, 279);
-  p.sprite(s.hero, 5, 68, 200);
+  // A spark, and the hero standing, walking and on the ladder.
+  const struct {
+    ImageSet& set;
+    int frame, x, y;
+  } front[] = {
+      {s.spark, 0, 185, 60}, {s.hero, 1, 160, 279}, {s.hero, 3, 240, 279}, {s.hero, 5, 68, 200}};
+  for (const auto& sprite : front) p.sprite(sprite.set, sprite.frame, sprite.x, sprite.y);
   p.picture(s.digits, 10, 43, 13);
   p.number(s.digits, 73, 15, 3);
   p.number(s.digits, 400, 15, 1234);

@@ -25,6 +25,10 @@ float polygon(float x, float y, const std::vector<float>& xy);
 }  // namespace sdf
 
 struct Relief {
+  Relief() = default;
+  Relief(float base_, float bevel_, float rim_, float gradient_)
+      : base(base_), bevel(bevel_), rim(rim_), gradient(gradient_) {}
+
   float base = 0.55f;         // shade of the flat middle
   float bevel = 2.0f;         // width of the sloping rim in pixels
   float rim = 0.45f;          // how much the rim is lit or shaded

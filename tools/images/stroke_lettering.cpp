@@ -114,4 +114,14 @@ float StrokeLettering::distance(float px, float py) const {
   return best;
 }
 
+void paintLettering(RgbCanvas& canvas, const std::string& text, float cx, float top, float height,
+                    float weight, float spacing, const BevelStyle& style) {
+  StrokeLettering letters(text, StrokeLettering::leftForCentre(text, cx, height, weight, spacing),
+                          top, height, weight, spacing);
+  const float half = letters.width() / 2 + height;
+  paintBevelled(
+      canvas, [&](float x, float y) { return letters.distance(x, y); },
+      {cx - half, top - height * weight, cx + half, top + height * (1 + weight)}, style);
+}
+
 }  // namespace images

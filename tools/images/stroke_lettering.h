@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "images/bevel_painter.h"
+
 namespace images {
 
 class StrokeLettering {
@@ -30,5 +32,9 @@ class StrokeLettering {
   float width_ = 0;
   float left_, top_, right_, bottom_;
 };
+
+// Paints text centred on cx, its letters' top at top, in the given style.
+void paintLettering(RgbCanvas& canvas, const std::string& text, float cx, float top, float height,
+                    float weight, float spacing, const BevelStyle& style);
 
 }  // namespace images

@@ -1,7 +1,8 @@
 // Reading pixel-art text maps.
 #include "images/text_map.h"
 
-#include <fstream>
+#include "images/text_file.h"
+
 #include <sstream>
 #include <vector>
 
@@ -73,14 +74,9 @@ bool parseTextMaps(const std::string& text, const PaletteTable& palette, TextMap
 
 bool loadTextMaps(const std::string& path, const PaletteTable& palette, TextMaps& out,
                   std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = "cannot read " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  if (!parseTextMaps(text.str(), palette, out, error)) {
+  std::string text;
+  if (!readTextFile(path, text, error)) return false;
+  if (!parseTextMaps(text, palette, out, error)) {
     error = path + ": " + error;
     return false;
   }

@@ -63,80 +63,35 @@ Colour band(float x, float y) {
 }
 
 void paintPanels(RgbCanvas& canvas) {
-  for (float cx : {kGamerX, kBusinessX}) {
-    BevelStyle panel;
-    panel.top = hex(0x2a55b8);
-    panel.bottom = hex(0x0f2466);
-    panel.light = hex(0x9cc8ff);
-    panel.dark = hex(0x060c28);
-    panel.bevel = 4;
-    panel.outlineWidth = 2;
-    panel.gloss = 0.18f;
+  for (float cx : {kGamerX, kBusinessX})
     paintBevelled(
         canvas,
         [&](float x, float y) { return sdf::box(x, y, cx, kPanelY, kPanelHalfW, kPanelHalfH, 9); },
-        int(cx - kPanelHalfW), int(kPanelY - kPanelHalfH), int(cx + kPanelHalfW) + 1,
-        int(kPanelY + kPanelHalfH) + 1, panel);
-  }
+        {cx - kPanelHalfW, kPanelY - kPanelHalfH, cx + kPanelHalfW, kPanelY + kPanelHalfH},
+        filled(hex(0x2a55b8), hex(0x0f2466)).rim(4, hex(0x060c28), hex(0x9cc8ff)).sheen(0.18f));
   paintGamePad(canvas, kGamerX, 180);
   paintBriefcase(canvas, kBusinessX, 183);
-  // The labels.
-  BevelStyle label;
-  label.top = hex(0xfff6b0);
-  label.bottom = hex(0xf0a628);
-  label.dark = hex(0x7a4400);
-  label.bevel = 1.2f;
-  label.rimStrength = 0.4f;
-  label.outlineWidth = 1.5f;
-  label.shadowX = 1.5f;
-  label.shadowY = 1.5f;
-  const float labelTop = 199, labelHeight = 11, weight = 0.24f;
-  for (auto [text, cx] :
-       {std::pair<const char*, float>{"GAMER", kGamerX}, {"BUSINESS", kBusinessX}}) {
-    StrokeLettering letters(text, StrokeLettering::leftForCentre(text, cx, labelHeight, weight),
-                            labelTop, labelHeight, weight);
-    paintBevelled(
-        canvas, [&](float x, float y) { return letters.distance(x, y); }, int(cx - kPanelHalfW),
-        int(labelTop) - 2, int(cx + kPanelHalfW), int(labelTop + labelHeight) + 3, label);
-  }
+  const BevelStyle label = filled(hex(0xfff6b0), hex(0xf0a628))
+                               .rim(1.2f, hex(0x7a4400), {1, 1, 1}, 0.4f)
+                               .edge(1.5f)
+                               .shadow(1.5f, 1.5f);
+  paintLettering(canvas, "GAMER", kGamerX, 199, 11, 0.24f, 0.12f, label);
+  paintLettering(canvas, "BUSINESS", kBusinessX, 199, 11, 0.24f, 0.12f, label);
 }
 
 void paintName(RgbCanvas& canvas) {
-  const float cx = 262, top = 30, height = 56, weight = 0.2f;
-  StrokeLettering name("PLIMO", StrokeLettering::leftForCentre("PLIMO", cx, height, weight, 0.14f),
-                       top, height, weight, 0.14f);
-  BevelStyle gold;
-  gold.top = hex(0xfff6a8);
-  gold.bottom = hex(0xf07a10);
-  gold.light = hex(0xffffff);
-  gold.dark = hex(0x8a3000);
-  gold.bevel = 4;
-  gold.outline = hex(0x2a1006);
-  gold.outlineWidth = 3;
-  gold.shadowX = 5;
-  gold.shadowY = 5;
-  gold.shadowAlpha = 0.4f;
-  gold.gloss = 0.3f;
-  paintBevelled(
-      canvas, [&](float x, float y) { return name.distance(x, y); }, int(cx - 130), int(top) - 2,
-      int(cx + 130), int(top + height) + 3, gold);
-  const float subTop = 93, subHeight = 19, subWeight = 0.22f;
-  StrokeLettering sub("ADVENTURES",
-                      StrokeLettering::leftForCentre("ADVENTURES", cx, subHeight, subWeight, 0.2f),
-                      subTop, subHeight, subWeight, 0.2f);
-  BevelStyle white;
-  white.top = hex(0xffffff);
-  white.bottom = hex(0xa8dcff);
-  white.dark = hex(0x2a5a9a);
-  white.bevel = 2;
-  white.outline = hex(0x0c1e4a);
-  white.outlineWidth = 2.5f;
-  white.shadowX = 3;
-  white.shadowY = 3;
-  white.shadowAlpha = 0.35f;
-  paintBevelled(
-      canvas, [&](float x, float y) { return sub.distance(x, y); }, int(cx - 110), int(subTop) - 2,
-      int(cx + 110), int(subTop + subHeight) + 3, white);
+  const float cx = 262;
+  paintLettering(canvas, "PLIMO", cx, 30, 56, 0.2f, 0.14f,
+                 filled(hex(0xfff6a8), hex(0xf07a10))
+                     .rim(4, hex(0x8a3000))
+                     .edge(3, hex(0x2a1006))
+                     .shadow(5, 5, 0.4f)
+                     .sheen(0.3f));
+  paintLettering(canvas, "ADVENTURES", cx, 93, 19, 0.22f, 0.2f,
+                 filled(hex(0xffffff), hex(0xa8dcff))
+                     .rim(2, hex(0x2a5a9a))
+                     .edge(2.5f, hex(0x0c1e4a))
+                     .shadow(3, 3, 0.35f));
 }
 
 }  // namespace
