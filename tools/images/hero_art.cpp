@@ -42,6 +42,7 @@ struct Limb {
   float swing = 0;   // forward (towards the face) from hanging straight down, degrees
   float spread = 0;  // outward, degrees
   float bend = 0;    // knee backward or elbow forward, degrees
+  float reach = 1;   // length of the limb; a climber stretches a little further than he could
 };
 
 enum class Face { Smile, Dazed, Hidden };
@@ -79,8 +80,9 @@ Joints place(const Pose& p) {
     j.ankle[s] = j.knee[s] + limbDirection(*legs[s], side, -legs[s]->bend) * 9.5f;
     float lean = p.lean * kDeg;
     j.shoulder[s] = {side * 9.4f, 23.f + p.bob + 15.f * std::cos(lean), 15.f * std::sin(lean)};
-    j.elbow[s] = j.shoulder[s] + limbDirection(*arms[s], side, 0) * 8.f;
-    j.wrist[s] = j.elbow[s] + limbDirection(*arms[s], side, arms[s]->bend) * 7.5f;
+    j.elbow[s] = j.shoulder[s] + limbDirection(*arms[s], side, 0) * (8.f * arms[s]->reach);
+    j.wrist[s] =
+        j.elbow[s] + limbDirection(*arms[s], side, arms[s]->bend) * (7.5f * arms[s]->reach);
   }
   float lean = p.lean * kDeg;
   j.head = {0, 23.f + p.bob + 27.f * std::cos(lean), 27.f * std::sin(lean)};
@@ -116,6 +118,7 @@ void build(BodyRenderer& r, const Pose& p, const Joints& j) {
   r.sphere(headPoint({-9.2f, -0.8f, 0.2f}), 2.2f, Skin, HeadPart);  // ears
   r.sphere(headPoint({9.2f, -0.8f, 0.2f}), 2.2f, Skin, HeadPart);
   r.ellipsoid(headPoint({0, 3.6f, -1.6f}), {10.1f, 7.4f, 9.5f}, roll, 0.25f, Hair, HairPart, 0.3f);
+  r.ellipsoid(headPoint({0, -0.6f, -3.4f}), {9.5f, 7.6f, 7.0f}, roll, 0, Hair, HairPart, 0.3f);
   // A fringe over the forehead and three tufts standing up at the back.
   r.ellipsoid(headPoint({-2.5f, 6.2f, 6.4f}), {5.2f, 2.7f, 3.0f}, roll + 0.35f, 0, Hair, HairPart,
               0.3f);
@@ -310,7 +313,7 @@ Pose climbing(int phase) {
   float d = phase == 0 ? 1.f : -1.f;
   p.yaw = 180 + 7 * d;
   p.face = Face::Hidden;
-  Limb high{170, -14, 10}, low{125, 8, 70};
+  Limb high{176, -6, 4, 1.35f}, low{118, 16, 70, 1.1f};
   Limb lifted{60, 8, 95}, straight{8, 6, 12};
   p.leftArm = d > 0 ? high : low;
   p.rightArm = d > 0 ? low : high;
