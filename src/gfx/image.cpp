@@ -2,6 +2,7 @@
 #include "gfx/image.h"
 
 #include <cstring>
+#include <utility>
 
 #include "app/services.h"
 
@@ -39,16 +40,35 @@ void Image::scanTransparency() {
                     std::memchr(pixels.data, kTransparentIndex, size_t(pixels.byteCount)) != nullptr;
 }
 
+namespace {
+
+// The part of a source drawn at (x, y) into a destination: columns [c0, c1) and rows [r0, r1)
+// of the source. False when nothing is drawn.
+struct Clip {
+  int32_t c0, c1, r0, r1;
+};
+
+bool clip(const Image& dest, const Image& source, int32_t x, int32_t y, Clip& out) {
+  if (!dest.pixels.data || !source.pixels.data) return false;
+  if (y >= dest.height() || x >= dest.width() || y + source.height() < 0 ||
+      x + source.width() < 0)
+    return false;
+  out.c0 = x < 0 ? -x : 0;
+  out.c1 = source.width();
+  if (x + source.width() > dest.width()) out.c1 = dest.width() - x;
+  out.r0 = y < 0 ? -y : 0;
+  out.r1 = source.height();
+  if (y + source.height() > dest.height()) out.r1 = dest.height() - y;
+  return out.c0 < out.c1 && out.r0 < out.r1;
+}
+
+}  // namespace
+
 void Image::blitOpaque(const Image& source, int32_t x, int32_t y) {
-  if (!pixels.data || !source.pixels.data) return;
-  if (y >= height() || x >= width() || y + source.height() < 0 || x + source.width() < 0) return;
-  int32_t c0 = x < 0 ? -x : 0, c1 = source.width();
-  if (x + c1 > width()) c1 = width() - x;
-  int32_t r0 = y < 0 ? -y : 0, r1 = source.height();
-  if (y + r1 > height()) r1 = height() - y;
-  if (c1 <= c0) return;
-  for (int32_t r = r0; r < r1; ++r)
-    std::memcpy(pixels.row(y + r) + x + c0, source.pixels.row(r) + c0, size_t(c1 - c0));
+  Clip c;
+  if (!clip(*this, source, x, y, c)) return;
+  for (int32_t r = c.r0; r < c.r1; ++r)
+    std::memcpy(pixels.row(y + r) + x + c.c0, source.pixels.row(r) + c.c0, size_t(c.c1 - c.c0));
 }
 
 void Image::blit(const Image& source, int32_t x, int32_t y) {
@@ -56,35 +76,126 @@ void Image::blit(const Image& source, int32_t x, int32_t y) {
     blitOpaque(source, x, y);
     return;
   }
-  if (!pixels.data || !source.pixels.data) return;
-  if (y >= height() || x >= width() || y + source.height() < 0 || x + source.width() < 0) return;
-  int32_t c0 = x < 0 ? -x : 0, c1 = source.width();
-  if (x + c1 > width()) c1 = width() - x;
-  int32_t r0 = y < 0 ? -y : 0, r1 = source.height();
-  if (y + r1 > height()) r1 = height() - y;
-  for (int32_t r = r0; r < r1; ++r) {
+  Clip c;
+  if (!clip(*this, source, x, y, c)) return;
+  const bool unclippedSides = x >= 0 && x + source.width() <= width() && y >= 0;
+  if (source.runTable && unclippedSides) {
+    // Run path: block copies of the opaque runs; clipping at the bottom only ends it early.
+    const int32_t* run = source.runTable->runs.data();
+    for (int32_t r = 0; r < c.r1; ++r) {
+      const uint8_t* from = source.pixels.row(r);
+      uint8_t* to = pixels.row(y + r) + x;
+      bool opaque = false;
+      for (int32_t p = 0; p < source.width(); opaque = !opaque) {
+        const int32_t n = *run++;
+        if (opaque) std::memcpy(to + p, from + p, size_t(n));
+        p += n;
+      }
+    }
+    return;
+  }
+  for (int32_t r = c.r0; r < c.r1; ++r) {
     const uint8_t* from = source.pixels.row(r);
     uint8_t* to = pixels.row(y + r) + x;
-    for (int32_t c = c0; c < c1; ++c)
-      if (from[c] != kTransparentIndex) to[c] = from[c];
+    for (int32_t col = c.c0; col < c.c1; ++col)
+      if (from[col] != kTransparentIndex) to[col] = from[col];
   }
 }
 
 void Image::drawOnScreen(int32_t x, int32_t y) const { services().screen.blit(*this, x, y); }
 
+Image* Image::clone() const {
+  auto* copy = new Image(width(), height());
+  for (int32_t r = 0; r < height(); ++r)
+    std::memcpy(copy->pixels.row(r), pixels.row(r), size_t(width()));
+  copy->hotX = hotX;
+  copy->hotY = hotY;
+  copy->boxLeft = boxLeft;
+  copy->boxTop = boxTop;
+  copy->boxRight = boxRight;
+  copy->boxBottom = boxBottom;
+  copy->hasTransparency = hasTransparency;
+  if (runTable) copy->runTable = std::make_unique<RunTable>(*runTable);
+  for (int s = 0; s < 8; ++s) {
+    if (!masks[s]) continue;
+    copy->masks[s] = std::make_unique<CollisionMask>();
+    copy->masks[s]->resize(masks[s]->width, masks[s]->height);
+    if (masks[s]->data) std::memcpy(copy->masks[s]->data, masks[s]->data, size_t(masks[s]->byteCount));
+  }
+  return copy;
+}
 
-Image* Image::clone() const { return nullptr; }
-
-void Image::buildCollisionMasks() {}
+void Image::buildCollisionMasks() {
+  discardCollisionMasks();
+  if (!pixels.data) return;
+  const int32_t bytesPerRow = (width() + 7) / 8 + 1;
+  for (int s = 0; s < 8; ++s) {
+    auto mask = std::make_unique<CollisionMask>();
+    mask->resize(bytesPerRow, height());
+    mask->fill(0);
+    for (int32_t y = 0; y < height(); ++y) {
+      const uint8_t* row = pixels.row(y);
+      uint8_t* bits = mask->row(y);
+      for (int32_t x = s; x < width(); ++x)
+        if (row[x] != kTransparentIndex) bits[(x - s) / 8] |= uint8_t(1u << ((x - s) % 8));
+    }
+    masks[s] = std::move(mask);
+  }
+}
 
 void Image::discardCollisionMasks() {
   for (auto& mask : masks) mask.reset();
 }
 
-void Image::buildRunTable() {}
+namespace {
+
+// Visits the runs of every row in order: transparent first (possibly empty), then alternating.
+template <typename Visit>
+void forEachRun(const ByteGrid& pixels, Visit visit) {
+  for (int32_t y = 0; y < pixels.height; ++y) {
+    const uint8_t* row = pixels.row(y);
+    bool opaque = false;
+    for (int32_t x = 0; x < pixels.width; opaque = !opaque) {
+      int32_t n = 0;
+      while (x + n < pixels.width && (row[x + n] != kTransparentIndex) == opaque) ++n;
+      visit(n);
+      x += n;
+    }
+  }
+}
+
+}  // namespace
+
+void Image::buildRunTable() {
+  discardRunTable();
+  if (!pixels.data) return;
+  int32_t count = 0;
+  forEachRun(pixels, [&](int32_t) { ++count; });
+  if (count > pixels.byteCount / 4) return;
+  auto table = std::make_unique<RunTable>();
+  table->runs.reserve(size_t(count));
+  forEachRun(pixels, [&](int32_t n) { table->runs.push_back(n); });
+  runTable = std::move(table);
+}
 
 void Image::discardRunTable() { runTable.reset(); }
 
-void Image::mirrorHorizontal() {}
+void Image::mirrorHorizontal() {
+  for (int32_t y = 0; y < height(); ++y) {
+    uint8_t* row = pixels.row(y);
+    for (int32_t x = 0; x < width() / 2; ++x) std::swap(row[x], row[width() - 1 - x]);
+  }
+}
 
-void Image::rotateQuarterTurn() {}
+void Image::rotateQuarterTurn() {
+  if (!pixels.data) return;
+  Image turned(width(), height());
+  turned.fill(kTransparentIndex);
+  for (int32_t y = 0; y < height(); ++y)
+    for (int32_t x = 0; x < width(); ++x) {
+      const int32_t column = height() - 1 - y;
+      const int32_t row = x;
+      if (turned.pixels.contains(column, row)) turned.pixels.set(column, row, pixels.get(x, y));
+    }
+  blitOpaque(turned, 0, 0);
+}
