@@ -14,9 +14,9 @@
 #include "gfx/image.h"
 #include "gfx/image_set.h"
 #include "images/image_resources.h"
-#include "images/png_writer.h"
 #include "images/scene_previews.h"
 #include "platform/palette.h"
+#include "png_writer.h"
 #include "sys/null/null_resources.h"
 
 using namespace images;

@@ -5,16 +5,15 @@
 #include <cstring>
 #include <vector>
 
+#include "gfx/glyph_order.h"
 #include "gfx/image.h"
 #include "gfx/image_set.h"
-#include "images/png_writer.h"
+#include "png_writer.h"
+#include "text/built_in_catalogue.h"
+#include "text/text_catalogue.h"
 
 namespace images {
 namespace {
-
-const unsigned char kGlyphOrder[] =
-    "0123456789:#.+-*/=, abcdefghijklmnopqrstuvwxyz\xe5\xe4\xf6!?\"'()&@~_\\<>;[]"
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xc5\xc4\xd6";
 
 class Preview {
  public:
@@ -38,9 +37,8 @@ class Preview {
         ++row;
         continue;
       }
-      const unsigned char* at =
-          static_cast<const unsigned char*>(std::memchr(kGlyphOrder, *p, sizeof kGlyphOrder - 1));
-      int glyph = at ? int(at - kGlyphOrder) : 11;
+      const uint8_t* at = static_cast<const uint8_t*>(std::memchr(glyphOrder, *p, kGlyphCount));
+      const int glyph = at ? int(at - glyphOrder) : kFallbackGlyph;
       if (*p != ' ')
         for (int r = 0; r < 14; ++r)
           for (int c = 0; c < 8; ++c) {
@@ -106,16 +104,16 @@ void harpoon(Preview& preview, ImageSet& segments, int kind, int x, int heroY, i
 
 // The title pointer: the picture in a 28 x 28 square, turned a quarter clockwise.
 void turnPointer(ImageSet& pointers, int frame, Image& turned) {
-  Image* source = pointers.get(frame);
   turned.create(28, 28);
   turned.fill(kTransparentIndex);
-  for (int r = 0; r < source->height(); ++r)
-    for (int c = 0; c < source->width(); ++c)
-      turned.pixels.set(27 - r, c, source->pixels.get(c, r));
+  turned.blit(*pointers.get(frame), 0, 0);
+  turned.rotateQuarterTurn();
   turned.scanTransparency();
 }
 
 struct Sets {
+  Sets() { catalogue.load(builtInCatalogue); }
+  const char* text(const char* key) const { return catalogue.lookup(key); }
   bool load() {
     return digits.load(247) && spark.load(248) && hero.load(249) && bubbles.load(250) &&
            tiles.load(253) && segments.load(254) && play.load(255) && ladder.load(256) &&
@@ -124,6 +122,7 @@ struct Sets {
   }
   ImageSet digits, spark, hero, bubbles, tiles, segments, play, ladder, items, interlude, pointers,
       title, font;
+  TextCatalogue catalogue;
 };
 
 bool playPreview(Sets& s, const Palette& palette, const std::string& folder) {
@@ -163,22 +162,26 @@ bool titlePreview(Sets& s, const Palette& palette, const std::string& folder, bo
   Image pointer;
   turnPointer(s.pointers, 0, pointer);
   p.sprite(pointer, business ? 298 : 190, 145);
-  p.text(s.font, 10, 4, "Make selection with arrows and press space to start", 0);
+  p.text(s.font, 10, 4, s.text("[choose_team]"), 0);
   return p.write(palette,
                  folder + (business ? "/preview_title_business.png" : "/preview_title_gamer.png"));
+}
+
+// The game-over footer: the catalogue text followed directly by the score.
+std::string gameOver(const Sets& s) {
+  return std::string(s.text("[game_over_score]")) + "12345";
 }
 
 bool gamerPreview(Sets& s, const Palette& palette, const std::string& folder, bool over) {
   Preview p;
   p.picture(s.interlude, 0, 0, 0);
   p.sprite(s.pointers, 0, 400, 146);
-  p.text(s.font, 130, 70, " Get free games!", 10);
-  p.text(s.font, 70, 110, "Sign up for a free membership and\n  get free games through e-mail.",
-         10);
+  p.text(s.font, 130, 70, s.text("[admsg_gamer_head_0]"), 10);
+  p.text(s.font, 70, 110, s.text("[admsg_gamer_body_0]"), 10);
   if (over)
-    p.text(s.font, 105, 150, "Game Over. Your score: 12345", 10);
+    p.text(s.font, 105, 150, gameOver(s).c_str(), 10);
   else
-    p.text(s.font, 150, 160, "Press space...", 10);
+    p.text(s.font, 150, 160, s.text("[space_continue]"), 10);
   return p.write(palette, folder + (over ? "/preview_interlude_gamer_over.png"
                                          : "/preview_interlude_gamer.png"));
 }
@@ -186,15 +189,9 @@ bool gamerPreview(Sets& s, const Palette& palette, const std::string& folder, bo
 bool businessPreview(Sets& s, const Palette& palette, const std::string& folder) {
   Preview p;
   p.picture(s.interlude, 1, 0, 0);
-  p.sprite(s.pointers, 1, -500, -500);
-  p.text(s.font, 125, 30, "      Why us?\n    Viral marketing", 251);
-  p.text(s.font, 76, 90,
-         "Players pass the games on to their\nfriends, and a game that comes from a\n"
-         "friend is far more likely to be tried\nthan an advert from a stranger. Every\n"
-         "player brings new players, and the\nmessage travels on by itself, week\n"
-         "after week, at no extra cost.",
-         251);
-  p.text(s.font, 160, 230, "Press space...", 10);
+  p.text(s.font, 125, 30, s.text("[admsg_business_head_3]"), 251);
+  p.text(s.font, 76, 90, s.text("[admsg_business_body_3]"), 251);
+  p.text(s.font, 160, 230, gameOver(s).c_str(), 10);
   return p.write(palette, folder + "/preview_interlude_business.png");
 }
 
