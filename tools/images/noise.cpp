@@ -6,13 +6,11 @@
 namespace images {
 namespace {
 
+// A permuted congruential step: cheap, and every output bit depends on every input bit.
 uint32_t mixBits(uint32_t h) {
-  h ^= h >> 16;
-  h *= 0x7feb352du;
-  h ^= h >> 15;
-  h *= 0x846ca68bu;
-  h ^= h >> 16;
-  return h;
+  const uint32_t state = h * 747796405u + 2891336453u;
+  const uint32_t word = ((state >> ((state >> 28u) + 4u)) ^ state) * 277803737u;
+  return (word >> 22u) ^ word;
 }
 
 float fade(float t) {

@@ -44,16 +44,18 @@ Colour moonAt(float x, float y, Colour behind) {
   return mix(behind, moon, edge);
 }
 
-float peaks(float x, float wavelength, uint32_t seed) {
-  float n = ridgeNoise(x / wavelength, 3, seed);
-  return 1 - std::fabs(2 * n - 1);  // sharp crests where the noise crosses its middle
+float farRidge(float x) {
+  // The range is composed peak by peak (position, height above the shore, steepness), with
+  // fractal detail along the crest so the slopes are not straight.
+  static const float kPeaks[][3] = {{-10, 70, 0.9f},  {48, 96, 1.2f},  {120, 62, 0.8f},
+                                    {196, 112, 1.1f}, {262, 84, 1.0f}, {336, 124, 1.25f},
+                                    {392, 90, 1.0f},  {440, 70, 0.9f}};
+  float height = 0;
+  for (const auto& p : kPeaks) height = std::fmax(height, p[1] - std::fabs(x - p[0]) * p[2]);
+  height += 14 * (ridgeNoise(x / 18.0f, 3, 45) - 0.5f) + 5 * (ridgeNoise(x / 5.0f, 2, 47) - 0.5f);
+  return 238 - std::fmax(height, 18.f);
 }
 
-float farRidge(float x) {
-  float h = 0.55f * peaks(x, 160, 41) + 0.3f * peaks(x + 37, 55, 42) +
-            0.15f * ridgeNoise(x / 14.0f, 2, 45);
-  return 238 - 120 * h * h;
-}
 float nearRidge(float x) {
   // The wooded shore rises on the left and sinks into the water before the town.
   float fall = 1 - smoothstep(150, 250, x);
@@ -79,8 +81,8 @@ Colour mountainAt(float x, float y, float top) {
   // Violet rock fading into the glow of the horizon, lit from the west, snow on the peaks.
   // Faces turned west catch the last light; gullies run down from the crests.
   float slope = farRidge(x + 2.0f) - farRidge(x - 2.0f);
-  float gully = fractalNoise(x / 7.0f + (y - top) / 30.0f, (y - top) / 26.0f, 3, 46);
-  float lit = 0.5f + 0.35f * std::tanh(slope * 0.45f) + 0.3f * (gully - 0.5f);
+  float gully = fractalNoise((x + 0.6f * (y - top)) / 9.0f, (y - top) / 18.0f, 3, 46);
+  float lit = 0.5f + 0.35f * std::tanh(slope * 0.45f) + 0.22f * (gully - 0.5f);
   Colour rock = mix(hex(0x2a2858), hex(0x615494), clamp01(lit));
   // Snow on the high peaks, deeper the higher the crest, ragged at its lower edge.
   float snow = smoothstep(178, 140, top) * (7 + 12 * smoothstep(170, 120, top));
