@@ -10,6 +10,10 @@ target_compile_definitions(plimo_unit_tests PRIVATE
     PLIMO_ASSET_DIR="${CMAKE_BINARY_DIR}/assets" PLIMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PLIMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(plimo_unit_tests assets)
+if(TARGET plimo_image_encoder)
+  # The image encoder of the asset tools is tested together with the decoder it writes for.
+  target_link_libraries(plimo_unit_tests PRIVATE plimo_image_encoder)
+endif()
 plimo_warnings(plimo_unit_tests)
 # Leak detection is asked for explicitly, so an ASAN_OPTIONS left in the environment cannot turn
 # it off: scene objects are freed only by their lists, and a leak there is a failure.

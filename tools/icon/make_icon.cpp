@@ -1,4 +1,5 @@
-// Draws the program icon (a glossy bubble pierced by a harpoon) and writes it as a .ico file
+// Draws the program icon (a glossy red bubble pierced by a harpoon, as in the game) and writes it
+// as a .ico file
 // with 16 x 16, 32 x 32 and 48 x 48 images, 32 bits per pixel with alpha and an AND mask.
 #include <cmath>
 #include <cstdint>
@@ -19,35 +20,43 @@ Rgba over(Rgba top, Rgba under) {
           (top.b * top.a + under.b * under.a * (1 - top.a)) / a, a};
 }
 
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float clamp01(float v) {
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
-// Colour of the icon at a point of the unit square (0..1, y down), supersampled by the caller.
+// Colour of the icon at a point of the unit square (0..1, y down), supersampled by the caller:
+// the game's red bubble, pierced from below by a harpoon with its steel cable and brass head.
 Rgba shade(float x, float y) {
   Rgba out{0, 0, 0, 0};
-  // The harpoon rope runs up through the bubble, slightly left of centre.
-  const float ropeX = 0.40f;
-  if (std::fabs(x - ropeX) < 0.035f && y > 0.30f) out = over({0.55f, 0.35f, 0.15f, 1}, out);
-  // Bubble: a sphere lit from the upper left.
-  const float cx = 0.56f, cy = 0.50f, radius = 0.40f;
+  const float ropeX = 0.42f;
+  // Bubble: a glossy red sphere lit from the upper left, dark at its rim.
+  const float cx = 0.56f, cy = 0.62f, radius = 0.36f;
   float dx = (x - cx) / radius, dy = (y - cy) / radius, d2 = dx * dx + dy * dy;
   if (d2 < 1) {
     float nz = std::sqrt(1 - d2);
-    float light = clamp01(0.25f + 0.75f * (-0.5f * dx - 0.6f * dy + 0.62f * nz));
-    float rim = std::pow(1 - nz, 3.0f);
-    Rgba body{0.10f + 0.35f * light + 0.5f * rim, 0.35f + 0.55f * light + 0.3f * rim,
-              0.75f + 0.25f * light, 0.92f};
+    float light = clamp01(0.12f + 0.88f * (-0.5f * dx - 0.62f * dy + 0.6f * nz));
+    float bounce = std::pow(1 - nz, 1.5f) * clamp01(0.6f * dx + 0.8f * dy);
+    float k = clamp01(light + 0.4f * bounce) * (0.55f + 0.45f * std::pow(nz, 0.35f));
+    Rgba body{0.16f + 0.84f * k, 0.02f + 0.32f * k * k, 0.05f + 0.25f * k * k, 1};
+    if (d2 > 0.86f) body = {0.18f, 0.01f, 0.06f, 1};  // the dark rim
     out = over(body, out);
-    float hx = dx + 0.38f, hy = dy + 0.42f;
-    float spot = clamp01(1 - (hx * hx + hy * hy) * 18);
-    out = over({1, 1, 1, spot}, out);
+    float hx = (dx + 0.36f) / 0.24f, hy = (dy + 0.42f) / 0.17f;
+    out = over({1, 1, 1, clamp01((1 - (hx * hx + hy * hy)) * 3)}, out);
   }
-  // Harpoon head: a golden arrow tip above the bubble.
-  float tipY = 0.05f, baseY = 0.30f;
+  // The cable runs up through the bubble, in front of it, to the brass head.
+  if (std::fabs(x - ropeX) < 0.045f && y > 0.2f) {
+    bool dark = std::fabs(x - ropeX) > 0.03f;
+    float twist = std::fmod((y + (x - ropeX)) * 16.0f, 1.0f) < 0.5f ? 0.9f : 0.62f;
+    out = over(dark ? Rgba{0.1f, 0.08f, 0.14f, 1} : Rgba{twist, twist, twist + 0.06f, 1}, out);
+  }
+  float tipY = 0.02f, baseY = 0.26f;
   if (y >= tipY && y <= baseY) {
-    float half = 0.13f * (y - tipY) / (baseY - tipY);
-    if (std::fabs(x - ropeX) <= half) {
-      float glow = 0.8f + 0.2f * (x < ropeX ? 1.0f : 0.0f);
-      out = over({0.98f * glow, 0.80f * glow, 0.20f * glow, 1}, out);
+    float half = 0.15f * (y - tipY) / (baseY - tipY);
+    float edge = half - std::fabs(x - ropeX);
+    if (edge >= 0) {
+      Rgba brass = x < ropeX ? Rgba{1.0f, 0.86f, 0.35f, 1} : Rgba{0.85f, 0.52f, 0.1f, 1};
+      if (edge < 0.025f || y > baseY - 0.025f) brass = {0.16f, 0.08f, 0.04f, 1};
+      out = over(brass, out);
     }
   }
   return out;
@@ -81,7 +90,8 @@ std::vector<uint8_t> renderImage(int size) {
       float r = 0, g = 0, b = 0, a = 0;
       for (int sy = 0; sy < samples; ++sy)
         for (int sx = 0; sx < samples; ++sx) {
-          Rgba c = shade((col + (sx + 0.5f) / samples) / size, (row + (sy + 0.5f) / samples) / size);
+          Rgba c =
+              shade((col + (sx + 0.5f) / samples) / size, (row + (sy + 0.5f) / samples) / size);
           r += c.r * c.a;
           g += c.g * c.a;
           b += c.b * c.a;
@@ -121,9 +131,22 @@ int main(int argc, char** argv) {
   uint32_t offset = uint32_t(6 + 16 * images.size());
   for (size_t i = 0; i < images.size(); ++i) {
     uint32_t bytes = uint32_t(images[i].size());
-    uint8_t entry[16] = {uint8_t(sizes[i]), uint8_t(sizes[i]), 0, 0, 1, 0, 32, 0,
-                         uint8_t(bytes), uint8_t(bytes >> 8), uint8_t(bytes >> 16), uint8_t(bytes >> 24),
-                         uint8_t(offset), uint8_t(offset >> 8), uint8_t(offset >> 16), uint8_t(offset >> 24)};
+    uint8_t entry[16] = {uint8_t(sizes[i]),
+                         uint8_t(sizes[i]),
+                         0,
+                         0,
+                         1,
+                         0,
+                         32,
+                         0,
+                         uint8_t(bytes),
+                         uint8_t(bytes >> 8),
+                         uint8_t(bytes >> 16),
+                         uint8_t(bytes >> 24),
+                         uint8_t(offset),
+                         uint8_t(offset >> 8),
+                         uint8_t(offset >> 16),
+                         uint8_t(offset >> 24)};
     file.insert(file.end(), entry, entry + 16);
     offset += bytes;
   }
