@@ -6,9 +6,13 @@
 
 #include "app/services.h"
 
-Image::Image() { create(16, 16); }
+Image::Image() {
+  create(16, 16);
+}
 
-Image::Image(int32_t w, int32_t h) { create(w, h); }
+Image::Image(int32_t w, int32_t h) {
+  create(w, h);
+}
 
 Image::~Image() {
   discardCollisionMasks();
@@ -26,7 +30,9 @@ void Image::create(int32_t w, int32_t h) {
   resetBox();
 }
 
-void Image::fill(uint8_t index) { pixels.fill(index); }
+void Image::fill(uint8_t index) {
+  pixels.fill(index);
+}
 
 void Image::resetBox() {
   boxLeft = 0;
@@ -36,8 +42,8 @@ void Image::resetBox() {
 }
 
 void Image::scanTransparency() {
-  hasTransparency = pixels.data != nullptr &&
-                    std::memchr(pixels.data, kTransparentIndex, size_t(pixels.byteCount)) != nullptr;
+  hasTransparency = pixels.data != nullptr && std::memchr(pixels.data, kTransparentIndex,
+                                                          size_t(pixels.byteCount)) != nullptr;
 }
 
 namespace {
@@ -50,8 +56,7 @@ struct Clip {
 
 bool clip(const Image& dest, const Image& source, int32_t x, int32_t y, Clip& out) {
   if (!dest.pixels.data || !source.pixels.data) return false;
-  if (y >= dest.height() || x >= dest.width() || y + source.height() < 0 ||
-      x + source.width() < 0)
+  if (y >= dest.height() || x >= dest.width() || y + source.height() < 0 || x + source.width() < 0)
     return false;
   out.c0 = x < 0 ? -x : 0;
   out.c1 = source.width();
@@ -79,9 +84,11 @@ void Image::blit(const Image& source, int32_t x, int32_t y) {
   Clip c;
   if (!clip(*this, source, x, y, c)) return;
   const bool unclippedSides = x >= 0 && x + source.width() <= width() && y >= 0;
-  if (source.runTable && unclippedSides) {
+  const RunTable* table = source.runTable.get();
+  if (table && unclippedSides && table->width == source.width() &&
+      table->height == source.height()) {
     // Run path: block copies of the opaque runs; clipping at the bottom only ends it early.
-    const int32_t* run = source.runTable->runs.data();
+    const int32_t* run = table->runs.data();
     for (int32_t r = 0; r < c.r1; ++r) {
       const uint8_t* from = source.pixels.row(r);
       uint8_t* to = pixels.row(y + r) + x;
@@ -102,7 +109,9 @@ void Image::blit(const Image& source, int32_t x, int32_t y) {
   }
 }
 
-void Image::drawOnScreen(int32_t x, int32_t y) const { services().screen.blit(*this, x, y); }
+void Image::drawOnScreen(int32_t x, int32_t y) const {
+  services().screen.blit(*this, x, y);
+}
 
 Image* Image::clone() const {
   auto* copy = new Image(width(), height());
@@ -120,7 +129,8 @@ Image* Image::clone() const {
     if (!masks[s]) continue;
     copy->masks[s] = std::make_unique<CollisionMask>();
     copy->masks[s]->resize(masks[s]->width, masks[s]->height);
-    if (masks[s]->data) std::memcpy(copy->masks[s]->data, masks[s]->data, size_t(masks[s]->byteCount));
+    if (masks[s]->data)
+      std::memcpy(copy->masks[s]->data, masks[s]->data, size_t(masks[s]->byteCount));
   }
   return copy;
 }
@@ -173,12 +183,16 @@ void Image::buildRunTable() {
   forEachRun(pixels, [&](int32_t) { ++count; });
   if (count > pixels.byteCount / 4) return;
   auto table = std::make_unique<RunTable>();
+  table->width = width();
+  table->height = height();
   table->runs.reserve(size_t(count));
   forEachRun(pixels, [&](int32_t n) { table->runs.push_back(n); });
   runTable = std::move(table);
 }
 
-void Image::discardRunTable() { runTable.reset(); }
+void Image::discardRunTable() {
+  runTable.reset();
+}
 
 void Image::mirrorHorizontal() {
   for (int32_t y = 0; y < height(); ++y) {

@@ -6,7 +6,9 @@
 #include "gfx/resource_reader.h"
 #include "sys/resources.h"
 
-ImageSet::~ImageSet() { clear(); }
+ImageSet::~ImageSet() {
+  clear();
+}
 
 void ImageSet::clear() {
   for (Image* member : members) delete member;
@@ -50,7 +52,9 @@ Image* ImageSet::get(int32_t index) {
   return current_;
 }
 
-Image* ImageSet::last() { return get(size() - 1); }
+Image* ImageSet::last() {
+  return get(size() - 1);
+}
 
 bool ImageSet::load(const char* name) {
   ResourceReader reader;
@@ -65,7 +69,9 @@ bool ImageSet::load(const char* name) {
   return true;
 }
 
-bool ImageSet::load(uint16_t resourceId) { return load(sys::resourceId(resourceId)); }
+bool ImageSet::load(uint16_t resourceId) {
+  return load(sys::resourceId(resourceId));
+}
 
 void ImageSet::copyCollisionMasks(ImageSet& other) {
   for (int32_t i = 0; i < size(); ++i) {
