@@ -6,6 +6,11 @@
 #include "gfx/resource_reader.h"
 #include "sys/resources.h"
 
+namespace {
+// A frame's tag, width, height and escape byte.
+constexpr uint32_t kSmallestFrameBytes = 8 + 2 + 2 + 1;
+}  // namespace
+
 ImageSet::~ImageSet() {
   clear();
 }
@@ -60,8 +65,13 @@ bool ImageSet::load(const char* name) {
   ResourceReader reader;
   if (!reader.open(name)) return false;
   clear();
-  const uint16_t frames = reader.readU16BE();
-  for (uint16_t i = 0; i < frames; ++i) {
+  uint32_t frames = reader.readU16BE();
+  // Every frame takes at least its tag, size and escape byte. A count beyond what the data can
+  // hold is damaged; trusting it would fill the set with up to 65535 failed frames (hundreds of
+  // megabytes) from a resource of a few bytes.
+  const uint32_t mostFrames = reader.remaining() / kSmallestFrameBytes;
+  if (frames > mostFrames) frames = mostFrames;
+  for (uint32_t i = 0; i < frames; ++i) {
     auto* image = new Image();
     image->decode(reader);  // a frame that fails stays a 16 x 16 image
     add(image);

@@ -61,13 +61,18 @@ TEST(ImageSetTest, LoadMakesOneMemberPerFrameAndSelectsTheLast) {
   EXPECT_FALSE(set.load(uint16_t(251)));
   EXPECT_EQ(set.size(), 4);
 
-  // More frames counted than present: the missing ones stay new 16 x 16 images.
-  resources.add(7, resourceBytes(3, {squareFrame(10, 4)}));
-  ASSERT_TRUE(set.load(uint16_t(7)));
-  ASSERT_EQ(set.size(), 3);
-  EXPECT_EQ(set.get(0)->width(), 10);
-  EXPECT_EQ(set.get(1)->width(), 16);
-  EXPECT_EQ(set.get(2)->width(), 16);
+  // More frames counted than present: the missing ones stay new 16 x 16 images, but no more of
+  // them than the bytes could have held (13 bytes at least per frame).
+  const std::vector<uint8_t> frame = literalFrame(6, 4, std::vector<uint8_t>(24, 9));  // 37 bytes
+  resources.add(7, resourceBytes(3, {frame}));
+  resources.add(9, resourceBytes(65535, {frame}));
+  for (uint16_t id : {7, 9}) {
+    ASSERT_TRUE(set.load(id));
+    ASSERT_EQ(set.size(), 2);
+    EXPECT_EQ(set.get(0)->width(), 6);
+    EXPECT_EQ(set.get(1)->width(), 16);
+    EXPECT_EQ(set.currentIndex(), 1);
+  }
 
   // Not even a frame count.
   resources.add(8, {0x01});
