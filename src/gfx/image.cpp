@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/services.h"
+#include "gfx/row_copy.h"
 
 Image::Image() {
   create(16, 16);
@@ -73,7 +74,7 @@ void Image::blitOpaque(const Image& source, int32_t x, int32_t y) {
   Clip c;
   if (!clip(*this, source, x, y, c)) return;
   for (int32_t r = c.r0; r < c.r1; ++r)
-    std::memcpy(pixels.row(y + r) + x + c.c0, source.pixels.row(r) + c.c0, size_t(c.c1 - c.c0));
+    row_copy::copyRun(pixels.row(y + r) + x + c.c0, source.pixels.row(r) + c.c0, c.c1 - c.c0);
 }
 
 void Image::blit(const Image& source, int32_t x, int32_t y) {
@@ -88,25 +89,26 @@ void Image::blit(const Image& source, int32_t x, int32_t y) {
   if (table && unclippedSides && table->width == source.width() &&
       table->height == source.height()) {
     // Run path: block copies of the opaque runs; clipping at the bottom only ends it early.
+    // Runs come in pairs, transparent then opaque; a row may end after either.
     const int32_t* run = table->runs.data();
+    const int32_t w = source.width();
     for (int32_t r = 0; r < c.r1; ++r) {
       const uint8_t* from = source.pixels.row(r);
       uint8_t* to = pixels.row(y + r) + x;
-      bool opaque = false;
-      for (int32_t p = 0; p < source.width(); opaque = !opaque) {
+      int32_t p = *run++;
+      while (p < w) {
         const int32_t n = *run++;
-        if (opaque) std::memcpy(to + p, from + p, size_t(n));
+        row_copy::copyRun(to + p, from + p, n);
         p += n;
+        if (p < w) p += *run++;
       }
     }
     return;
   }
-  for (int32_t r = c.r0; r < c.r1; ++r) {
-    const uint8_t* from = source.pixels.row(r);
-    uint8_t* to = pixels.row(y + r) + x;
-    for (int32_t col = c.c0; col < c.c1; ++col)
-      if (from[col] != kTransparentIndex) to[col] = from[col];
-  }
+  // Pixel path: every pixel of the clipped rectangle is tested.
+  for (int32_t r = c.r0; r < c.r1; ++r)
+    row_copy::copySkipping(pixels.row(y + r) + x + c.c0, source.pixels.row(r) + c.c0, c.c1 - c.c0,
+                           kTransparentIndex);
 }
 
 void Image::drawOnScreen(int32_t x, int32_t y) const {
