@@ -98,7 +98,7 @@ void Image::blit(const Image& source, int32_t x, int32_t y) {
       int32_t p = *run++;
       while (p < w) {
         const int32_t n = *run++;
-        row_copy::copyRun(to + p, from + p, n);
+        row_copy::copyRunInRow(to, from, p, n, w, kTransparentIndex);
         p += n;
         if (p < w) p += *run++;
       }

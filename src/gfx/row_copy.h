@@ -57,7 +57,7 @@ inline void byRow(uint8_t* to, const uint8_t* from, int32_t n, Make make, MakeBy
 
 // Copies n bytes. Source and destination must be distinct.
 inline void copyRun(uint8_t* to, const uint8_t* from, int32_t n) {
-  if (n >= 64) {
+  if (n >= 256) {
     std::memcpy(to, from, size_t(n));
     return;
   }
@@ -82,6 +82,20 @@ inline void copySkipping(uint8_t* to, const uint8_t* from, int32_t n, uint8_t sk
       [skip](uint8_t& out, uint8_t in) {
         if (in != skip) out = in;
       });
+}
+
+// Copies the opaque run [p, p + n) of a row of w bytes whose other bytes are either skip or
+// copied anyway. A run shorter than a block is done as a whole block around it, skipping: the
+// block stays inside the row, and its bytes outside the run are transparent (left alone) or
+// belong to neighbouring opaque runs (copied with the same value).
+inline void copyRunInRow(uint8_t* to, const uint8_t* from, int32_t p, int32_t n, int32_t w,
+                         uint8_t skip) {
+  if (n >= 4 || w < 4) {
+    copyRun(to + p, from + p, n);
+    return;
+  }
+  const int32_t start = p + 4 <= w ? p : w - 4;
+  copySkipping(to + start, from + start, 4, skip);
 }
 
 }  // namespace row_copy

@@ -107,11 +107,14 @@ TEST(ImageTest, TheThreeBlitPathsDrawTheSamePicture) {
   // A sprite with transparency through the run table and the pixel test.
   auto sprite = spriteLike(37, 29);
 
-  // Opaque runs of every length from 1 to 24, starting at different columns.
+  // Opaque runs of every length from 1 to 24, starting at different columns, and short runs at
+  // the end of the row.
   auto runs = std::make_unique<Image>(27, 24);
   runs->fill(T);
-  for (int32_t r = 0; r < 24; ++r)
+  for (int32_t r = 0; r < 24; ++r) {
     for (int32_t c = r % 3; c < r % 3 + r + 1; ++c) runs->pixels.set(c, r, uint8_t(c + r));
+    for (int32_t c = 26 - r % 3; c < 27; ++c) runs->pixels.set(c, r, uint8_t(c - r));
+  }
   runs->scanTransparency();
 
   for (Image* source : {opaque.get(), sprite.get(), runs.get()}) {
