@@ -10,7 +10,13 @@ target_compile_definitions(plimo_unit_tests PRIVATE
     PLIMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(plimo_unit_tests assets)
 plimo_warnings(plimo_unit_tests)
-gtest_discover_tests(plimo_unit_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS native)
+# Leak detection is asked for explicitly, so an ASAN_OPTIONS left in the environment cannot turn
+# it off: scene objects are freed only by their lists, and a leak there is a failure.
+set(PLIMO_UNIT_TEST_ENV)
+if(PLIMO_SANITIZE)
+  set(PLIMO_UNIT_TEST_ENV ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
+endif()
+gtest_discover_tests(plimo_unit_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS native ${PLIMO_UNIT_TEST_ENV})
 
 if(PLIMO_FUZZ)
   # Each fuzz target is one file; the default test run gives each a short smoke run on its seeds.

@@ -35,3 +35,13 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 include(${CMAKE_SOURCE_DIR}/tests/win/tests.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/e2e/tests.cmake)
+
+# The executable itself: word size, GUI subsystem, no MinGW runtime DLLs.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(PLIMO_EXE_BITS 64)
+else()
+  set(PLIMO_EXE_BITS 32)
+endif()
+add_test(NAME exe_is_static_gui_pe
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/check_exe.sh $<TARGET_FILE:plimo> ${PLIMO_EXE_BITS})
+set_tests_properties(exe_is_static_gui_pe PROPERTIES LABELS pe)

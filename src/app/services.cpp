@@ -5,7 +5,9 @@
 #include "app/app_state.h"
 #include "app/settings_store.h"
 
-Services::Services() { sound.probeOutputDevice(); }
+Services::Services() {
+  sound.probeOutputDevice();
+}
 
 Services::~Services() = default;
 
@@ -15,6 +17,12 @@ SettingsStore theSettingsStore;
 Services theServices;
 }  // namespace
 
-AppState& appState() { return theAppState; }
-SettingsStore& settingsStore() { return theSettingsStore; }
-Services& services() { return theServices; }
+AppState& appState() {
+  return theAppState;
+}
+SettingsStore& settingsStore() {
+  return theSettingsStore;
+}
+Services& services() {
+  return theServices;
+}

@@ -3,7 +3,9 @@
 
 #include <cstring>
 
-SettingsStore::SettingsStore() { textBuffer[0] = 0; }
+SettingsStore::SettingsStore() {
+  textBuffer[0] = 0;
+}
 
 SettingsStore::~SettingsStore() {
   if (key) key->close();
@@ -25,9 +27,14 @@ uint32_t SettingsStore::readDword(const char* name) {
 
 const char* SettingsStore::readString(const char* name) {
   if (!open_) return nullptr;
-  // One byte is kept back for the terminator, so a value of 1024 bytes or more reads as none.
-  uint32_t size = sizeof textBuffer - 1;
+  uint32_t size = sizeof textBuffer;
   if (!key->query(name, textBuffer, size)) return nullptr;
+  // The registry may add a terminator of its own when there is room; a value that fills the
+  // whole buffer without one leaves no room for ours and reads as none.
+  if (size >= sizeof textBuffer) {
+    if (textBuffer[sizeof textBuffer - 1] != 0) return nullptr;
+    size = sizeof textBuffer - 1;
+  }
   textBuffer[size] = 0;
   return textBuffer;
 }

@@ -59,7 +59,9 @@ uint32_t GameLoop::runFrame() {
   return ++frameCounter;
 }
 
-void GameLoop::resyncClock() { frameCounter = (sys::clock().now() - clockOrigin) / msPerFrame; }
+void GameLoop::resyncClock() {
+  frameCounter = (sys::clock().now() - clockOrigin) / msPerFrame;
+}
 
 void GameLoop::resetForNewGame() {
   appState().tamperFlag = false;

@@ -9,7 +9,9 @@ namespace {
 constexpr int32_t kArrowKeys[4] = {sys::kKeyRight, sys::kKeyDown, sys::kKeyLeft, sys::kKeyUp};
 }  // namespace
 
-KeyboardDevice::KeyboardDevice() { clearOutputs(); }
+KeyboardDevice::KeyboardDevice() {
+  clearOutputs();
+}
 
 void KeyboardDevice::clearOutputs() {
   InputDevice::clearOutputs();
@@ -50,10 +52,18 @@ void KeyboardDevice::poll() {
     if (down[i] && !previous[i]) {
       pushRecent(kArrowKeys[i]);
       switch (kArrowKeys[i]) {
-        case sys::kKeyRight: dirXPressed = 1; break;
-        case sys::kKeyDown: dirYPressed = 1; break;
-        case sys::kKeyLeft: dirXPressed = -1; break;
-        default: dirYPressed = -1; break;
+        case sys::kKeyRight:
+          dirXPressed = 1;
+          break;
+        case sys::kKeyDown:
+          dirYPressed = 1;
+          break;
+        case sys::kKeyLeft:
+          dirXPressed = -1;
+          break;
+        default:
+          dirYPressed = -1;
+          break;
       }
     } else if (!down[i]) {
       removeRecent(kArrowKeys[i]);

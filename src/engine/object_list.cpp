@@ -1,16 +1,126 @@
-// Stand-in until the object registry is built: an always-empty list.
+// The reference-counted object list: sentinel-bounded nodes, one per membership, and a cursor.
 #include "engine/object_list.h"
 
-ObjectList::ObjectList() : head(nullptr), tail(nullptr) {}
-ObjectList::~ObjectList() = default;
-void ObjectList::rewind() { cursor = nullptr; }
-SceneObject* ObjectList::current() const { return nullptr; }
-bool ObjectList::advance() { return false; }
-SceneObject* ObjectList::first() { return nullptr; }
-SceneObject* ObjectList::next() { return nullptr; }
-void ObjectList::pushBack(SceneObject*) {}
-void ObjectList::insertBefore(SceneObject*) {}
-void ObjectList::insertSorted(SceneObject*) {}
-SceneObject* ObjectList::removeCurrent() { return nullptr; }
-void ObjectList::purgeExpired() {}
-void ObjectList::clear() { cursor = savedCursor = (head == tail) ? nullptr : nullptr; }
+#include "engine/scene_object.h"
+
+ObjectList::ObjectList() : head(new Node{nullptr, nullptr, nullptr}), tail(new Node{}) {
+  head->next = tail;
+  tail->previous = head;
+  tail->next = tail;
+}
+
+ObjectList::~ObjectList() {
+  clear();
+  delete head;
+  delete tail;
+}
+
+void ObjectList::rewind() {
+  cursor = head->next == tail ? nullptr : head->next;
+}
+
+SceneObject* ObjectList::current() const {
+  return cursor ? cursor->object : nullptr;
+}
+
+bool ObjectList::advance() {
+  if (!cursor) return false;
+  cursor = cursor->next;
+  if (cursor == tail) {
+    cursor = nullptr;
+    return false;
+  }
+  return true;
+}
+
+SceneObject* ObjectList::first() {
+  rewind();
+  return current();
+}
+
+SceneObject* ObjectList::next() {
+  advance();
+  return current();
+}
+
+void ObjectList::link(Node* before, SceneObject* object) {
+  Node* node = new Node{before->previous, before, object};
+  before->previous->next = node;
+  before->previous = node;
+  ++object->refCount;
+  ++count;
+  cursor = node;
+}
+
+void ObjectList::pushBack(SceneObject* object) {
+  link(tail, object);
+}
+
+void ObjectList::insertBefore(SceneObject* object) {
+  if (!cursor) {
+    link(head->next, object);
+    return;
+  }
+  Node* keep = cursor;
+  link(cursor, object);
+  cursor = keep;
+}
+
+void ObjectList::insertSorted(SceneObject* object) {
+  const float z = object->position.z;
+  for (SceneObject* member = first(); member; member = next()) {
+    if (member->position.z <= z) {
+      insertBefore(object);
+      return;
+    }
+  }
+  pushBack(object);
+}
+
+bool ObjectList::release(SceneObject* object) {
+  if (--object->refCount > 0) return true;
+  delete object;
+  return false;
+}
+
+SceneObject* ObjectList::removeCurrent() {
+  if (!cursor) return nullptr;
+  Node* node = cursor;
+  node->previous->next = node->next;
+  node->next->previous = node->previous;
+  cursor = node->next == tail ? nullptr : node->next;
+  // A saved position on the removed node would dangle; it moves on like the cursor.
+  if (savedCursor == node) savedCursor = cursor;
+  SceneObject* object = node->object;
+  delete node;
+  --count;
+  return release(object) ? object : nullptr;
+}
+
+void ObjectList::purgeExpired() {
+  // Visits exactly the members present at the start, so the walk ends even if destructors run.
+  const int32_t members = count;
+  rewind();
+  for (int32_t i = 0; i < members && cursor; ++i) {
+    if (cursor->object->expired)
+      removeCurrent();
+    else
+      advance();
+  }
+}
+
+void ObjectList::clear() {
+  Node* node = head->next;
+  // Unlink first: a destructor that runs below then sees a consistent, empty list.
+  head->next = tail;
+  tail->previous = head;
+  cursor = savedCursor = nullptr;
+  count = 0;
+  while (node != tail) {
+    Node* following = node->next;
+    SceneObject* object = node->object;
+    delete node;
+    release(object);
+    node = following;
+  }
+}

@@ -25,8 +25,11 @@ class ObjectList {
   // Unlinks the cursor node; the cursor moves to the following member. Returns the object if it
   // still lives.
   SceneObject* removeCurrent();
+  // Removes the expired members among those present when it starts.
   void purgeExpired();
+  // Drops every membership, destroying the objects no other list holds.
   void clear();
+  // Lets a nested walk of the same list leave an outer walk where it was.
   void saveCursor() { savedCursor = cursor; }
   void restoreCursor() { cursor = savedCursor; }
   int32_t size() const { return count; }
@@ -37,6 +40,11 @@ class ObjectList {
     Node* next;
     SceneObject* object;
   };
+
+  // Links a new membership before the given node and leaves the cursor on it.
+  void link(Node* before, SceneObject* object);
+  // Drops one reference; false when that destroyed the object.
+  static bool release(SceneObject* object);
 
   Node* cursor = nullptr;
   Node* head;

@@ -33,6 +33,8 @@ class Scene {
  private:
   void admit(SceneObject* object);
   void collide();
+  // The list a query names, or none.
+  ObjectList* listFor(int32_t category, int32_t kind);
 
   bool frozen = false;
   Palette palette_;

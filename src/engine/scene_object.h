@@ -1,5 +1,6 @@
 // The root of everything a scene holds: category and kind for filing, a float position with
-// integer copies, a lifetime, the kinds collided with this frame, and the five per-frame operations.
+// integer copies, a lifetime, the kinds collided with this frame, and the five per-frame
+// operations.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,7 @@ class SceneObject {
   }
   void moveBy(const Vec3& d) { moveBy(d.x, d.y, d.z); }
   void moveByXY(float dx, float dy) { setPosition(position.x + dx, position.y + dy, position.z); }
-  bool hasHitKind(int32_t k) const { return (hitKinds >> (k & 31)) & 1u; }
+  bool hasHitKind(int32_t k) const;
 
   int32_t category = 0;
   int32_t kind = 0;

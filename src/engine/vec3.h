@@ -1,4 +1,5 @@
-// A position or velocity: x to the right, y downwards, z the drawing depth (larger is further back).
+// A position or velocity: x to the right, y downwards, z the drawing depth (larger is further
+// back).
 #pragma once
 
 struct Vec3 {

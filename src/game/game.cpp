@@ -1,4 +1,5 @@
-// The game stand-in: title and play scenes, started by Space or Enter or the start command.
+// The game stand-in: the title starts play with Space, Enter or the start command; in play and
+// on the interlude a press moves on to the other.
 #include "game/game.h"
 
 #include "app/services.h"
@@ -23,14 +24,19 @@ void Game::update() {
   playing = currentScene() == &playScene;
   if (currentScene() && currentScene()->isFrozen()) return;
   onTitle = false;
-  if (currentScene() != &titleScene) return;
-  onTitle = true;
   const KeyboardDevice& keys = services->keyboard;
-  if (keys.button1Pressed || keys.button2Pressed) {
-    if (window()) window()->postCommand(CMD_START_GAME);
-  } else if (startRequested) {
-    startRequested = false;
-    gameFinished = false;
-    setNextScene(&playScene);
+  const bool pressed = keys.button1Pressed || keys.button2Pressed;
+  if (currentScene() == &titleScene) {
+    onTitle = true;
+    if (pressed) {
+      if (window()) window()->postCommand(CMD_START_GAME);
+    } else if (startRequested) {
+      startRequested = false;
+      gameFinished = false;
+      setNextScene(&playScene);
+    }
+  } else if (pressed) {
+    // Until the play rules exist, a press ends the "level" and continues from the interlude.
+    setNextScene(currentScene() == &playScene ? &interludeScene : &playScene);
   }
 }

@@ -151,8 +151,7 @@ void GameWindow::selectWantedPalette() {
   }
   if (wantedPalette == shownPalette) return;
   shownPalette = wantedPalette;
-  HPALETTE previous =
-      SelectPalette(dc, static_cast<HPALETTE>(shownPalette->handle()), FALSE);
+  HPALETTE previous = SelectPalette(dc, static_cast<HPALETTE>(shownPalette->handle()), FALSE);
   if (!dcPaletteSaved) {
     savedDcPalette = previous;
     dcPaletteSaved = true;
@@ -211,8 +210,8 @@ void GameWindow::leaveFullScreen() {
 }
 
 bool GameWindow::setDisplayMode(DWORD width, DWORD height, DWORD depth) {
-  return trySetDisplayMode(width, height, depth, 60) || trySetDisplayMode(width, height, depth, 0) ||
-         trySetDisplayMode(width, height, depth, 1);
+  return trySetDisplayMode(width, height, depth, 60) ||
+         trySetDisplayMode(width, height, depth, 0) || trySetDisplayMode(width, height, depth, 1);
 }
 
 bool GameWindow::trySetDisplayMode(DWORD width, DWORD height, DWORD depth, DWORD refresh) {

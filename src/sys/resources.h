@@ -13,7 +13,9 @@ enum class ResourceType { RcData, Wave, Bitmap };
 inline const char* resourceId(uint16_t id) {
   return reinterpret_cast<const char*>(static_cast<uintptr_t>(id));
 }
-inline bool isResourceId(const char* name) { return reinterpret_cast<uintptr_t>(name) < 0x10000; }
+inline bool isResourceId(const char* name) {
+  return reinterpret_cast<uintptr_t>(name) < 0x10000;
+}
 inline uint16_t resourceIdOf(const char* name) {
   return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name));
 }

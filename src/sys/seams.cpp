@@ -16,24 +16,40 @@ PaletteDevice* installedPaletteDevice = nullptr;
 RegistryKeyFactory installedRegistryKeyFactory = nullptr;
 }  // namespace
 
-Clock& clock() { return installedClock ? *installedClock : platformClock(); }
-void setClock(Clock* replacement) { installedClock = replacement; }
+Clock& clock() {
+  return installedClock ? *installedClock : platformClock();
+}
+void setClock(Clock* replacement) {
+  installedClock = replacement;
+}
 
-KeyState& keyState() { return installedKeyState ? *installedKeyState : platformKeyState(); }
-void setKeyState(KeyState* replacement) { installedKeyState = replacement; }
+KeyState& keyState() {
+  return installedKeyState ? *installedKeyState : platformKeyState();
+}
+void setKeyState(KeyState* replacement) {
+  installedKeyState = replacement;
+}
 
-Resources& resources() { return installedResources ? *installedResources : platformResources(); }
-void setResources(Resources* replacement) { installedResources = replacement; }
+Resources& resources() {
+  return installedResources ? *installedResources : platformResources();
+}
+void setResources(Resources* replacement) {
+  installedResources = replacement;
+}
 
 PaletteDevice& paletteDevice() {
   return installedPaletteDevice ? *installedPaletteDevice : platformPaletteDevice();
 }
-void setPaletteDevice(PaletteDevice* replacement) { installedPaletteDevice = replacement; }
+void setPaletteDevice(PaletteDevice* replacement) {
+  installedPaletteDevice = replacement;
+}
 
 std::unique_ptr<RegistryKey> makeRegistryKey() {
   return installedRegistryKeyFactory ? installedRegistryKeyFactory() : makePlatformRegistryKey();
 }
-void setRegistryKeyFactory(RegistryKeyFactory factory) { installedRegistryKeyFactory = factory; }
+void setRegistryKeyFactory(RegistryKeyFactory factory) {
+  installedRegistryKeyFactory = factory;
+}
 
 void looseFileName(ResourceType type, uint16_t id, char* out, unsigned size) {
   const char* pattern = type == ResourceType::Wave     ? "wave_%u.wav"

@@ -7,6 +7,7 @@
 #include "engine/game_loop.h"
 #include "engine/game_window_link.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
 
 namespace {
 
@@ -138,6 +139,24 @@ TEST_F(GameLoopTest, SwitchWaitsWhileTheCurrentSceneIsFrozen) {
   EXPECT_EQ(loop.currentScene(), &title);
   loop.runFrame();
   EXPECT_EQ(loop.currentScene(), &play);
+}
+
+TEST_F(GameLoopTest, SwitchAdmitsTheNewSceneAtOnceAndClearsInputOnlyForANewScene) {
+  MouseDevice& mouse = ::services().mouse;
+  Image image(4, 4);
+  title.addObject(new Sprite(&image));
+  mouse.pointerX = 7;  // as the window procedure left it
+  loop.setNextScene(&title);
+  loop.runFrame();
+  EXPECT_EQ(title.countObjects(CategoryAll, 0), 1);  // admitted by the switch itself
+  EXPECT_EQ(mouse.pointerX, 0);
+
+  mouse.pointerX = 7;
+  loop.setNextScene(&title);  // already current: no switch
+  loop.runFrame();
+  EXPECT_EQ(mouse.pointerX, 7);
+  mouse.clearOutputs();
+  title.reset();  // lets the sprite go before its image
 }
 
 }  // namespace

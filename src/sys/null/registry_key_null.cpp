@@ -37,7 +37,8 @@ class MemoryRegistryKey : public RegistryKey {
     auto& values = keys()[path_].values;
     auto it = values.find(name ? name : "");
     if (it == values.end() || it->second.bytes.size() > size) return false;
-    if (!it->second.bytes.empty()) std::memcpy(buffer, it->second.bytes.data(), it->second.bytes.size());
+    if (!it->second.bytes.empty())
+      std::memcpy(buffer, it->second.bytes.data(), it->second.bytes.size());
     size = static_cast<uint32_t>(it->second.bytes.size());
     return true;
   }
@@ -52,7 +53,8 @@ class MemoryRegistryKey : public RegistryKey {
 
   bool setString(const char* name, const char* text, uint32_t length) override {
     if (!open_) return false;
-    keys()[path_].values[name ? name : ""] = MemoryRegistryValue{1, std::vector<uint8_t>(text, text + length)};
+    keys()[path_].values[name ? name : ""] =
+        MemoryRegistryValue{1, std::vector<uint8_t>(text, text + length)};
     return true;
   }
 
@@ -69,7 +71,9 @@ std::unique_ptr<RegistryKey> makePlatformRegistryKey() {
   return std::make_unique<MemoryRegistryKey>();
 }
 
-void clearMemoryRegistry() { keys().clear(); }
+void clearMemoryRegistry() {
+  keys().clear();
+}
 
 bool memoryRegistryKeyExists(const std::string& subKey, std::string* className) {
   auto it = keys().find(subKey);
@@ -93,6 +97,8 @@ void setMemoryRegistryValue(const std::string& subKey, const std::string& name,
   keys()[subKey].values[name] = value;
 }
 
-void denyMemoryRegistry(bool deny) { denied = deny; }
+void denyMemoryRegistry(bool deny) {
+  denied = deny;
+}
 
 }  // namespace sys

@@ -18,7 +18,8 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   std::vector<uint8_t> bytes;
   uint8_t chunk[65536];
   size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
   bool ok = !std::ferror(file);
   std::fclose(file);
   if (!ok || bytes.empty()) return false;
@@ -37,8 +38,8 @@ class FolderResources : public Resources {
 
   bool find(ResourceType type, const char* name, const uint8_t*& data, uint32_t& size) override {
     if (!isResourceId(name)) return false;  // named resources exist only in the program module
-    auto key = std::make_pair(static_cast<int>(type), std::string(folder_) + "|" +
-                                                         std::to_string(resourceIdOf(name)));
+    auto key = std::make_pair(static_cast<int>(type),
+                              std::string(folder_) + "|" + std::to_string(resourceIdOf(name)));
     auto it = cache_.find(key);
     if (it == cache_.end()) {
       char file[32];
@@ -75,8 +76,12 @@ FolderResources& instance() {
 
 }  // namespace
 
-void setResourceDir(const std::string& folder) { instance().setFolder(folder); }
+void setResourceDir(const std::string& folder) {
+  instance().setFolder(folder);
+}
 
-Resources& platformResources() { return instance(); }
+Resources& platformResources() {
+  return instance();
+}
 
 }  // namespace sys

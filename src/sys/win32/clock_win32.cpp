@@ -1,5 +1,6 @@
 // The frame clock on the multimedia timer.
 #include <windows.h>
+// after windows.h, which it needs
 #include <mmsystem.h>
 
 #include "sys/clock.h"

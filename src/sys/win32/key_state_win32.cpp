@@ -19,8 +19,12 @@ class Win32KeyState : public KeyState {
 
 }  // namespace
 
-void setGameWindowHandle(HWND window) { theGameWindow = window; }
-HWND gameWindowHandle() { return theGameWindow; }
+void setGameWindowHandle(HWND window) {
+  theGameWindow = window;
+}
+HWND gameWindowHandle() {
+  return theGameWindow;
+}
 
 KeyState& platformKeyState() {
   static Win32KeyState instance;

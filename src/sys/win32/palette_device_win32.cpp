@@ -27,8 +27,8 @@ class Win32PaletteDevice : public PaletteDevice {
   }
 
   bool loadBitmapColours(const char* name, PaletteColour* out) override {
-    HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0,
-                               LR_CREATEDIBSECTION);
+    HANDLE bitmap =
+        LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
     if (!bitmap) {
       char numbered[32];
       const char* file = name;
@@ -36,8 +36,7 @@ class Win32PaletteDevice : public PaletteDevice {
         looseFileName(ResourceType::Bitmap, resourceIdOf(name), numbered, sizeof numbered);
         file = numbered;
       }
-      bitmap = LoadImageA(nullptr, file, IMAGE_BITMAP, 0, 0,
-                          LR_CREATEDIBSECTION | LR_LOADFROMFILE);
+      bitmap = LoadImageA(nullptr, file, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
     }
     if (!bitmap) return false;
     HDC dc = CreateCompatibleDC(nullptr);

@@ -14,9 +14,9 @@ class Win32RegistryKey : public RegistryKey {
     close();
     DWORD disposition = 0;
     HKEY opened = nullptr;
-    LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, subKey, 0, const_cast<char*>(className),
-                                  REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &opened,
-                                  &disposition);
+    LONG result =
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, subKey, 0, const_cast<char*>(className),
+                        REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &opened, &disposition);
     if (result != ERROR_SUCCESS) return false;
     key_ = opened;
     return true;

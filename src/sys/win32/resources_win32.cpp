@@ -39,8 +39,8 @@ class Win32Resources : public Resources {
       looseFileName(type, resourceIdOf(name), numbered, sizeof numbered);
       name = numbered;
     }
-    HANDLE file = CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file =
+        CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     bool ok = false;
     DWORD size = GetFileSize(file, nullptr);

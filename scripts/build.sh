@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Configures and builds the named configurations (default: all of them) in build/<name>:
+#   native  - clang with address and undefined-behaviour sanitizers: core, unit tests, tools and
+#             assets, fuzz targets
+#   bench   - optimised native build of the benchmarks
+#   win32   - i686-w64-mingw32, the shipped 32-bit game
+#   win64   - x86_64-w64-mingw32, the build run under wine64 here
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=${PLIMO_JOBS:-$(nproc)}
+configs=("$@")
+[ ${#configs[@]} -gt 0 ] || configs=(native bench win32 win64)
+
+configure() {
+  local dir=$1
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  fi
+}
+
+for config in "${configs[@]}"; do
+  case "$config" in
+    native)
+      CC=clang CXX=clang++ configure build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DPLIMO_SANITIZE=ON -DPLIMO_FUZZ=ON
+      ;;
+    bench)
+      CC=clang CXX=clang++ configure build/bench -DCMAKE_BUILD_TYPE=Release -DPLIMO_BENCH=ON
+      ;;
+    win32 | win64)
+      # The Windows builds embed the assets the native tools made.
+      [ -f build/native/assets/assets.stamp ] || "$0" native
+      configure "build/$config" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$config.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DPLIMO_ASSET_DIR="$root/build/native/assets"
+      ;;
+    *)
+      echo "unknown configuration: $config" >&2
+      exit 2
+      ;;
+  esac
+  echo "== building $config"
+  ninja -C "build/$config" -j "$jobs"
+done

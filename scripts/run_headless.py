@@ -1,0 +1,55 @@
+"""Runs the game on a private X display and saves what it shows: the run command's mode for
+machines without a screen. A short scripted visit shows the title, the start of play and the
+full-screen switch; then the window is closed the way a user would close it."""
+
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from harness import GAME_TITLE, SC_MAXIMIZE, VK_SPACE, WineDesktop  # noqa: E402
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--prefix", required=True)
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--driver", required=True)
+    parser.add_argument("--seconds", type=float, default=30)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+
+    os.makedirs(args.out, exist_ok=True)
+    os.environ["PLIMO_ARTEFACTS"] = args.out
+    os.environ["PLIMO_DRIVER_EXE"] = args.driver
+    desktop = WineDesktop("run", keep_prefix=args.prefix)
+    try:
+        desktop.start_game(args.game)
+        driver = desktop.start_driver()
+        window = driver.wait_window(GAME_TITLE)
+        driver.try_ask("foreground " + window)
+        start = time.time()
+        shot = 0
+        steps = {3.0: lambda: driver.key(VK_SPACE, 120),
+                 args.seconds * 0.6: lambda: driver.post_syscommand(window, SC_MAXIMIZE),
+                 args.seconds * 0.8: lambda: driver.post_syscommand(window, SC_MAXIMIZE)}
+        while time.time() - start < args.seconds and desktop.game.poll() is None:
+            elapsed = time.time() - start
+            for at in sorted(steps):
+                if elapsed >= at:
+                    steps.pop(at)()
+            print("screenshot:", desktop.screenshot("%03d" % shot))
+            shot += 1
+            time.sleep(3)
+        if desktop.game.poll() is None:
+            driver.ask("close " + window)
+        code = desktop.wait_game(timeout=30)
+        print("the game ended with exit code", code)
+        return code
+    finally:
+        desktop.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

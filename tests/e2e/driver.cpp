@@ -1,0 +1,282 @@
+// The end-to-end tests' hands inside the Wine desktop: finds windows, sends keys with SendInput,
+// posts commands and system commands, fills and clicks dialog controls, reads control texts and
+// registry values. It reads one command per line on stdin and answers one line on stdout:
+// "ok ..." or "err ...". Window handles travel as hexadecimal numbers.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> split(const std::string& line, size_t maxParts) {
+  // The last part takes the rest of the line, so texts may contain blanks.
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (at < line.size() && parts.size() + 1 < maxParts) {
+    size_t space = line.find(' ', at);
+    if (space == std::string::npos) break;
+    parts.push_back(line.substr(at, space - at));
+    at = space + 1;
+  }
+  if (at <= line.size()) parts.push_back(line.substr(at));
+  return parts;
+}
+
+HWND parseWindow(const std::string& text) {
+  return reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(text.c_str(), nullptr, 16)));
+}
+
+std::string windowText(HWND window) {
+  char text[4096];
+  LRESULT n = SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  if (n < 0) n = 0;
+  text[n < LRESULT(sizeof text) ? n : LRESULT(sizeof text) - 1] = 0;
+  return text;
+}
+
+// Control texts may hold line breaks; they travel escaped so an answer stays on one line.
+std::string escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string unescape(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      char next = text[++i];
+      out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+HWND waitForWindow(const char* className, const char* title, DWORD timeoutMs) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    HWND found = FindWindowA(className, title);
+    if (found && IsWindowVisible(found)) return found;
+    if (GetTickCount() - start > timeoutMs) return nullptr;
+    Sleep(50);
+  }
+}
+
+void sendKey(WORD virtualKey, DWORD holdMs) {
+  INPUT input;
+  std::memset(&input, 0, sizeof input);
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, 0));
+  SendInput(1, &input, sizeof input);
+  Sleep(holdMs);
+  input.ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(1, &input, sizeof input);
+}
+
+HKEY rootKey(const std::string& name) {
+  if (name == "HKLM") return HKEY_LOCAL_MACHINE;
+  if (name == "HKCU") return HKEY_CURRENT_USER;
+  return nullptr;
+}
+
+std::string handleCommand(const std::string& line) {
+  std::vector<std::string> p = split(line, 8);
+  const std::string& verb = p[0];
+  char reply[512];
+
+  if (verb == "wait-window" && p.size() >= 3) {
+    // wait-window <timeout-ms> <title>
+    HWND found =
+        waitForWindow(nullptr, split(line, 3)[2].c_str(), std::strtoul(p[1].c_str(), nullptr, 10));
+    if (!found) return "err no such window";
+    std::snprintf(reply, sizeof reply, "ok %llx",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(found)));
+    return reply;
+  }
+  if (verb == "wait-dialog" && p.size() >= 3) {
+    // wait-dialog <timeout-ms> <title>: a dialog box (class #32770) with that title
+    HWND found =
+        waitForWindow("#32770", split(line, 3)[2].c_str(), std::strtoul(p[1].c_str(), nullptr, 10));
+    if (!found) return "err no such dialog";
+    std::snprintf(reply, sizeof reply, "ok %llx",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(found)));
+    return reply;
+  }
+  if (verb == "is-window" && p.size() == 2) {
+    return IsWindow(parseWindow(p[1])) ? "ok 1" : "ok 0";
+  }
+  if (verb == "client-size" && p.size() == 2) {
+    RECT r;
+    if (!GetClientRect(parseWindow(p[1]), &r)) return "err no window";
+    std::snprintf(reply, sizeof reply, "ok %ld %ld", r.right - r.left, r.bottom - r.top);
+    return reply;
+  }
+  if (verb == "window-rect" && p.size() == 2) {
+    RECT r;
+    if (!GetWindowRect(parseWindow(p[1]), &r)) return "err no window";
+    std::snprintf(reply, sizeof reply, "ok %ld %ld %ld %ld", r.left, r.top, r.right, r.bottom);
+    return reply;
+  }
+  if (verb == "screen-size") {
+    DEVMODEA mode;
+    std::memset(&mode, 0, sizeof mode);
+    mode.dmSize = sizeof mode;
+    EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode);
+    std::snprintf(reply, sizeof reply, "ok %d %d %lu", GetSystemMetrics(SM_CXSCREEN),
+                  GetSystemMetrics(SM_CYSCREEN), mode.dmBitsPerPel);
+    return reply;
+  }
+  if (verb == "post-command" && p.size() == 3) {
+    PostMessageA(parseWindow(p[1]), WM_COMMAND, std::strtoul(p[2].c_str(), nullptr, 0), 0);
+    return "ok";
+  }
+  if (verb == "post-syscommand" && p.size() == 3) {
+    PostMessageA(parseWindow(p[1]), WM_SYSCOMMAND, std::strtoul(p[2].c_str(), nullptr, 0), 0);
+    return "ok";
+  }
+  if (verb == "post-message" && p.size() == 5) {
+    // post-message <hwnd> <message> <wParam> <lParam>
+    PostMessageA(parseWindow(p[1]), std::strtoul(p[2].c_str(), nullptr, 0),
+                 std::strtoull(p[3].c_str(), nullptr, 0), std::strtoll(p[4].c_str(), nullptr, 0));
+    return "ok";
+  }
+  if (verb == "close" && p.size() == 2) {
+    PostMessageA(parseWindow(p[1]), WM_CLOSE, 0, 0);
+    return "ok";
+  }
+  if (verb == "foreground" && p.size() == 2) {
+    return SetForegroundWindow(parseWindow(p[1])) ? "ok" : "err refused";
+  }
+  if (verb == "foreground-window") {
+    std::snprintf(
+        reply, sizeof reply, "ok %llx",
+        static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(GetForegroundWindow())));
+    return reply;
+  }
+  if (verb == "key" && p.size() == 3) {
+    // key <virtual-key> <hold-ms>
+    sendKey(static_cast<WORD>(std::strtoul(p[1].c_str(), nullptr, 0)),
+            std::strtoul(p[2].c_str(), nullptr, 10));
+    return "ok";
+  }
+  if (verb == "key-down" && p.size() == 2) {
+    INPUT input;
+    std::memset(&input, 0, sizeof input);
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(std::strtoul(p[1].c_str(), nullptr, 0));
+    SendInput(1, &input, sizeof input);
+    return "ok";
+  }
+  if (verb == "key-up" && p.size() == 2) {
+    INPUT input;
+    std::memset(&input, 0, sizeof input);
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(std::strtoul(p[1].c_str(), nullptr, 0));
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof input);
+    return "ok";
+  }
+  if (verb == "get-text" && p.size() >= 2) {
+    // get-text <hwnd> [control-id]
+    HWND target = parseWindow(p[1]);
+    if (p.size() == 3) target = GetDlgItem(target, std::atoi(p[2].c_str()));
+    if (!target) return "err no control";
+    return "ok " + escape(windowText(target));
+  }
+  if (verb == "set-text" && p.size() >= 3) {
+    // set-text <hwnd> <control-id> <text>
+    std::vector<std::string> q = split(line, 4);
+    std::string text = q.size() == 4 ? unescape(q[3]) : "";
+    return SetDlgItemTextA(parseWindow(q[1]), std::atoi(q[2].c_str()), text.c_str())
+               ? "ok"
+               : "err refused";
+  }
+  if (verb == "click" && p.size() == 3) {
+    // click <hwnd> <control-id>: BM_CLICK, posted so a modal loop it opens does not block us
+    HWND button = GetDlgItem(parseWindow(p[1]), std::atoi(p[2].c_str()));
+    if (!button) return "err no control";
+    PostMessageA(button, BM_CLICK, 0, 0);
+    return "ok";
+  }
+  if ((verb == "reg-dword" || verb == "reg-string" || verb == "reg-bytes") && p.size() >= 4) {
+    // reg-dword <HKLM|HKCU> <sub-key> <value-name>
+    std::vector<std::string> q = split(line, 4);
+    HKEY root = rootKey(q[1]);
+    HKEY key;
+    if (!root || RegOpenKeyExA(root, q[2].c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+      return "err no key";
+    BYTE data[4096];
+    DWORD size = sizeof data - 1, type = 0;
+    LONG result = RegQueryValueExA(key, q[3].c_str(), nullptr, &type, data, &size);
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS) return "err no value";
+    if (verb == "reg-dword") {
+      if (size != 4) return "err not 4 bytes";
+      DWORD value;
+      std::memcpy(&value, data, 4);
+      std::snprintf(reply, sizeof reply, "ok %lu %lu", value, type);
+      return reply;
+    }
+    if (verb == "reg-string") {
+      data[size] = 0;
+      return "ok " + escape(reinterpret_cast<char*>(data));
+    }
+    std::string hex = "ok";
+    for (DWORD i = 0; i < size; ++i) {
+      std::snprintf(reply, sizeof reply, " %02x", data[i]);
+      hex += reply;
+    }
+    return hex;
+  }
+  if (verb == "reg-set-dword" && p.size() >= 5) {
+    // reg-set-dword <HKLM|HKCU> <sub-key> <value-name> <number>
+    std::vector<std::string> q = split(line, 5);
+    HKEY root = rootKey(q[1]);
+    HKEY key;
+    if (!root || RegCreateKeyExA(root, q[2].c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                 nullptr) != ERROR_SUCCESS)
+      return "err no key";
+    DWORD value = std::strtoul(q[4].c_str(), nullptr, 0);
+    LONG result =
+        RegSetValueExA(key, q[3].c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS ? "ok" : "err refused";
+  }
+  if (verb == "sleep" && p.size() == 2) {
+    Sleep(std::strtoul(p[1].c_str(), nullptr, 10));
+    return "ok";
+  }
+  return "err unknown command";
+}
+
+}  // namespace
+
+int main() {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  std::printf("ok ready\n");
+  char buffer[8192];
+  while (std::fgets(buffer, sizeof buffer, stdin)) {
+    std::string line(buffer);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.empty()) continue;
+    if (line == "quit") break;
+    std::printf("%s\n", handleCommand(line).c_str());
+  }
+  return 0;
+}

@@ -1,0 +1,203 @@
+"""The end-to-end harness: a private X display, a fresh copy of the template Wine prefix with its
+virtual desktop, the real game, and our driver program that acts inside the desktop.
+
+Environment (set by ctest, see tests/e2e/tests.cmake): PLIMO_GAME_EXE, PLIMO_DRIVER_EXE,
+PLIMO_ARTEFACTS (folder for screenshots), PLIMO_WINE_TEMPLATE (optional)."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WINE_SCRIPTS = os.path.join(os.path.dirname(HERE), "wine")
+WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver"
+
+GAME_TITLE = "Plimo Adventures"
+SETTINGS_KEY = r"SOFTWARE\nimbari\Plimo_Adventures"
+
+# Window messages and system commands the tests post.
+WM_COMMAND = 0x0111
+SC_MAXIMIZE = 0xF030
+SC_MINIMIZE = 0xF020
+VK_RETURN, VK_SPACE, VK_LEFT, VK_RIGHT, VK_F1 = 0x0D, 0x20, 0x25, 0x27, 0x70
+
+
+def _wine_env(prefix, display):
+    env = dict(os.environ)
+    env.update({
+        "WINEPREFIX": prefix,
+        "DISPLAY": display,
+        "WINEDEBUG": env.get("WINEDEBUG", "-all"),
+        "WINEDLLOVERRIDES": env.get("WINEDLLOVERRIDES", "mscoree,mshtml="),
+    })
+    env.pop("http_proxy", None)
+    env.pop("HTTP_PROXY", None)
+    return env
+
+
+class DriverError(AssertionError):
+    pass
+
+
+class Driver:
+    """Our driver program, running in the same desktop; one command per line."""
+
+    def __init__(self, exe, env):
+        self.process = subprocess.Popen([WINE, exe], env=env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        text=True, bufsize=1)
+        ready = self.process.stdout.readline().strip()
+        if ready != "ok ready":
+            raise DriverError("driver did not start: %r" % ready)
+
+    def ask(self, line):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline().strip()
+        if not answer.startswith("ok"):
+            raise DriverError("%s -> %s" % (line, answer))
+        return answer[3:] if len(answer) > 2 else ""
+
+    def try_ask(self, line):
+        try:
+            return self.ask(line)
+        except DriverError:
+            return None
+
+    def close(self):
+        if self.process.poll() is None:
+            try:
+                self.process.stdin.write("quit\n")
+                self.process.stdin.flush()
+                self.process.wait(timeout=10)
+            except (OSError, subprocess.TimeoutExpired):
+                self.process.kill()
+                self.process.wait()
+        for pipe in (self.process.stdin, self.process.stdout):
+            if pipe:
+                pipe.close()
+
+    # Conveniences used by many tests.
+    def wait_window(self, title, timeout_ms=30000):
+        return self.ask("wait-window %d %s" % (timeout_ms, title))
+
+    def client_size(self, window):
+        return tuple(int(v) for v in self.ask("client-size " + window).split())
+
+    def window_rect(self, window):
+        return tuple(int(v) for v in self.ask("window-rect " + window).split())
+
+    def screen_size(self):
+        return tuple(int(v) for v in self.ask("screen-size").split())
+
+    def post_command(self, window, command):
+        self.ask("post-command %s %d" % (window, command))
+
+    def post_syscommand(self, window, command):
+        self.ask("post-syscommand %s %d" % (window, command))
+
+    def key(self, virtual_key, hold_ms=100):
+        self.ask("key %d %d" % (virtual_key, hold_ms))
+
+    def reg_dword(self, key, name, root="HKLM"):
+        answer = self.try_ask("reg-dword %s %s %s" % (root, key, name))
+        return None if answer is None else int(answer.split()[0])
+
+    def reg_string(self, key, name, root="HKLM"):
+        answer = self.try_ask("reg-string %s %s %s" % (root, key, name))
+        return None if answer is None else answer
+
+
+class WineDesktop:
+    """One test's world: Xvfb, a prefix copied from the template, a running wineserver."""
+
+    def __init__(self, name, keep_prefix=None):
+        """keep_prefix: run in this prefix (made like the template when new) and keep it, instead
+        of a throw-away copy of the template."""
+        self.name = name
+        self.artefacts = os.environ.get("PLIMO_ARTEFACTS", tempfile.gettempdir())
+        os.makedirs(self.artefacts, exist_ok=True)
+        self._start_xvfb()
+        template = keep_prefix or os.environ.get(
+            "PLIMO_WINE_TEMPLATE", "/tmp/plimo-wine-template-%d" % os.getuid())
+        subprocess.run(["bash", "-c", '. "%s/common.sh" && ensure_template' % WINE_SCRIPTS],
+                       check=True, env=dict(os.environ, DISPLAY=self.display,
+                                            PLIMO_WINE_TEMPLATE=template))
+        self.keep_prefix = keep_prefix is not None
+        if self.keep_prefix:
+            self.prefix = keep_prefix
+        else:
+            self.prefix = tempfile.mkdtemp(prefix="plimo-e2e-")
+            subprocess.run(["cp", "-a", template + "/.", self.prefix + "/"], check=True)
+        self.env = _wine_env(self.prefix, self.display)
+        subprocess.run([WINESERVER, "-p"], env=self.env, check=False)
+        self.game = None
+        self.driver = None
+
+    def _start_xvfb(self):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            self.display = ":" + pipe.readline().strip()
+
+    def start_game(self, exe=None, args=()):
+        exe = exe or os.environ["PLIMO_GAME_EXE"]
+        self.game = subprocess.Popen([WINE, exe] + list(args), env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return self.game
+
+    def start_driver(self):
+        self.driver = Driver(os.environ["PLIMO_DRIVER_EXE"], self.env)
+        return self.driver
+
+    def wait_game(self, timeout=30):
+        return self.game.wait(timeout=timeout)
+
+    def screenshot(self, label):
+        path = os.path.join(self.artefacts, "%s-%s.png" % (self.name, label))
+        subprocess.run(["import", "-display", self.display, "-window", "root", path], check=True)
+        return path
+
+    def close(self):
+        if self.driver:
+            self.driver.close()
+        if self.game and self.game.poll() is None:
+            self.game.kill()
+            self.game.wait()
+        subprocess.run([WINESERVER, "-k"], env=self.env, stderr=subprocess.DEVNULL)
+        subprocess.run([WINESERVER, "-w"], env=self.env, stderr=subprocess.DEVNULL)
+        if not self.keep_prefix:
+            shutil.rmtree(self.prefix, ignore_errors=True)
+        self.xvfb.terminate()
+        self.xvfb.wait()
+
+
+def wait_until(condition, timeout=10.0, interval=0.1):
+    """Polls condition() until it is true; returns its last value."""
+    deadline = time.time() + timeout
+    value = condition()
+    while not value and time.time() < deadline:
+        time.sleep(interval)
+        value = condition()
+    return value
+
+
+class GameTestCase(unittest.TestCase):
+    """A fresh desktop per test, with the game started and its window found."""
+
+    start_game_at_setup = True
+
+    def setUp(self):
+        self.desktop = WineDesktop(self.id().split(".")[-1])
+        self.addCleanup(self.desktop.close)
+        self.driver = self.desktop.start_driver()
+        if self.start_game_at_setup:
+            self.desktop.start_game()
+            self.window = self.driver.wait_window(GAME_TITLE)

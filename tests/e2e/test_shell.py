@@ -1,0 +1,100 @@
+"""The running spine: the window, quitting and closing with the play time stored, full screen."""
+
+import time
+import unittest
+
+from harness import (GAME_TITLE, SC_MAXIMIZE, SETTINGS_KEY, VK_RETURN, VK_SPACE, GameTestCase,
+                     wait_until)
+
+CMD_QUIT = 40024
+# Long enough for the game to poll the key even on a loaded machine: it reads the keyboard once
+# per frame (40 ms) and a key that goes down and up between two polls may not be seen.
+KEY_HOLD_MS = 300
+
+
+class ShellTest(GameTestCase):
+
+    def test_window_has_the_play_field_and_button_column_as_client_area(self):
+        self.assertEqual(self.driver.client_size(self.window), (552, 319))
+        self.desktop.screenshot("window")
+
+    def play_for(self, seconds):
+        """Starts play from the title, plays, and leaves the play scene so the stretch counts."""
+        self.driver.ask("foreground " + self.window)
+        self.driver.key(VK_SPACE, KEY_HOLD_MS)
+        time.sleep(seconds)
+        self.driver.key(VK_SPACE, KEY_HOLD_MS)
+        time.sleep(0.3)
+
+    def test_quit_command_ends_with_exit_code_0_and_stores_the_play_time(self):
+        self.play_for(1.5)
+        self.driver.post_command(self.window, CMD_QUIT)
+        self.assertEqual(self.desktop.wait_game(), 0)
+        stored = self.driver.reg_dword(SETTINGS_KEY, "time")
+        self.assertIsNotNone(stored)
+        self.assertGreaterEqual(stored, 1400)
+        self.assertLess(stored, 10000)
+
+    def test_play_time_adds_up_over_runs_and_an_open_stretch_is_not_counted(self):
+        self.play_for(1.0)
+        # Back in play when quitting: that stretch is left out.
+        self.driver.key(VK_SPACE, KEY_HOLD_MS)
+        time.sleep(1.0)
+        self.driver.post_command(self.window, CMD_QUIT)
+        self.assertEqual(self.desktop.wait_game(), 0)
+        first = self.driver.reg_dword(SETTINGS_KEY, "time")
+        self.assertGreaterEqual(first, 900)
+        self.assertLess(first, 1900)
+
+        self.desktop.start_game()
+        self.window = self.driver.wait_window(GAME_TITLE)
+        self.play_for(1.0)
+        self.driver.post_command(self.window, CMD_QUIT)
+        self.assertEqual(self.desktop.wait_game(), 0)
+        self.assertGreaterEqual(self.driver.reg_dword(SETTINGS_KEY, "time"), first + 900)
+
+    def test_closing_the_window_ends_cleanly(self):
+        self.driver.ask("close " + self.window)
+        self.assertEqual(self.desktop.wait_game(), 0)
+        # Nothing was played, and the value is written all the same.
+        self.assertEqual(self.driver.reg_dword(SETTINGS_KEY, "time"), 0)
+
+    def test_maximise_toggles_full_screen_and_back_leaving_the_display_as_it_was(self):
+        before = self.driver.screen_size()
+        windowed = self.driver.window_rect(self.window)
+        self.driver.post_syscommand(self.window, SC_MAXIMIZE)
+        # Full screen (or, where the mode cannot be set, stretched over the desktop) covers the
+        # whole screen with the frame just outside it.
+        def covers_screen():
+            left, top, right, bottom = self.driver.window_rect(self.window)
+            width, height, _ = self.driver.screen_size()
+            return left <= 0 and top <= 0 and right >= width and bottom >= height
+        self.assertTrue(wait_until(covers_screen))
+        self.desktop.screenshot("full-screen")
+        self.driver.post_syscommand(self.window, SC_MAXIMIZE)
+        self.assertTrue(wait_until(lambda: self.driver.window_rect(self.window) != (
+            -3, -3, before[0] + 3, before[1] + 3) and self.driver.screen_size() == before))
+        left, top, right, bottom = self.driver.window_rect(self.window)
+        self.assertEqual((right - left, bottom - top), (windowed[2] - windowed[0], windowed[3] - windowed[1]))
+        self.assertEqual(self.driver.client_size(self.window), (552, 319))
+        self.assertEqual(self.driver.screen_size(), before)
+        self.driver.post_command(self.window, CMD_QUIT)
+        self.assertEqual(self.desktop.wait_game(), 0)
+
+
+class StartTest(GameTestCase):
+    start_game_at_setup = False
+
+    def test_nothing_is_shown_while_enter_is_held_at_start(self):
+        self.driver.ask("key-down %d" % VK_RETURN)
+        self.desktop.start_game()
+        time.sleep(3)
+        self.assertIsNone(self.driver.try_ask("wait-window 100 " + GAME_TITLE))
+        self.driver.ask("key-up %d" % VK_RETURN)
+        window = self.driver.wait_window(GAME_TITLE)
+        self.driver.post_command(window, CMD_QUIT)
+        self.assertEqual(self.desktop.wait_game(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
