@@ -55,15 +55,40 @@ inline void byRow(uint8_t* to, const uint8_t* from, int32_t n, Make make, MakeBy
     for (int32_t i = 0; i < n; ++i) makeByte(to[i], from[i]);
 }
 
-// Copies n bytes. Source and destination must be distinct.
-inline void copyRun(uint8_t* to, const uint8_t* from, int32_t n) {
-  if (n >= 256) {
-    std::memcpy(to, from, size_t(n));
-    return;
+// Copies n bytes, size x count <= n <= 2 x size x count, as count blocks from the start and
+// count blocks ending at the end, all read before any is stored.
+template <typename Block, int count>
+inline void copyEnds(uint8_t* to, const uint8_t* from, int32_t n) {
+  constexpr int32_t size = int32_t(sizeof(Block));
+  Block head[count], tail[count];
+  for (int k = 0; k < count; ++k) {
+    load(head[k], from + k * size);
+    load(tail[k], from + n - (count - k) * size);
   }
-  byRow(
-      to, from, n, [](auto& block, const uint8_t*, const uint8_t* at) { load(block, at); },
-      [](uint8_t& out, uint8_t in) { out = in; });
+  for (int k = 0; k < count; ++k) {
+    store(to + k * size, head[k]);
+    store(to + n - (count - k) * size, tail[k]);
+  }
+}
+
+// Copies n bytes. Source and destination must be distinct. Runs of one length class take the
+// same branches whatever their exact length, so the varying runs of round sprites do not
+// mislead the branch predictor as a loop over the run would.
+inline void copyRun(uint8_t* to, const uint8_t* from, int32_t n) {
+  if (n > 128)
+    std::memcpy(to, from, size_t(n));
+  else if (n > 64)
+    copyEnds<Block16, 4>(to, from, n);
+  else if (n > 32)
+    copyEnds<Block16, 2>(to, from, n);
+  else if (n >= 16)
+    copyEnds<Block16, 1>(to, from, n);
+  else if (n >= 8)
+    copyEnds<Block8, 1>(to, from, n);
+  else if (n >= 4)
+    copyEnds<Block4, 1>(to, from, n);
+  else
+    for (int32_t i = 0; i < n; ++i) to[i] = from[i];
 }
 
 // Copies n bytes except those equal to skip, which leave the destination as it was. Source and

@@ -107,13 +107,15 @@ TEST(ImageTest, TheThreeBlitPathsDrawTheSamePicture) {
   // A sprite with transparency through the run table and the pixel test.
   auto sprite = spriteLike(37, 29);
 
-  // Opaque runs of every length from 1 to 24, starting at different columns, and short runs at
-  // the end of the row.
-  auto runs = std::make_unique<Image>(27, 24);
+  // Opaque runs of lengths on both sides of every block size the copies use, starting at
+  // different columns, and short runs at the ends of rows.
+  const int32_t lengths[] = {1,  2,  3,  4,  5,  7,  8,   9,   15,  16,  17, 31,
+                             32, 33, 63, 64, 65, 96, 127, 128, 129, 150, 197};
+  auto runs = std::make_unique<Image>(202, 23);
   runs->fill(T);
-  for (int32_t r = 0; r < 24; ++r) {
-    for (int32_t c = r % 3; c < r % 3 + r + 1; ++c) runs->pixels.set(c, r, uint8_t(c + r));
-    for (int32_t c = 26 - r % 3; c < 27; ++c) runs->pixels.set(c, r, uint8_t(c - r));
+  for (int32_t r = 0; r < 23; ++r) {
+    for (int32_t c = r % 3; c < r % 3 + lengths[r]; ++c) runs->pixels.set(c, r, uint8_t(c + r));
+    for (int32_t c = 201 - r % 3; c < 202; ++c) runs->pixels.set(c, r, uint8_t(c - r));
   }
   runs->scanTransparency();
 
@@ -127,13 +129,14 @@ TEST(ImageTest, TheThreeBlitPathsDrawTheSamePicture) {
         source->buildRunTable();
         ASSERT_NE(source->runTable, nullptr);
       }
-      Image dest(60, 40);
+      const int32_t w = source->width() + 30, h = source->height() + 20;
+      Image dest(w, h);
       for (int32_t i = 0; i < dest.pixels.byteCount; ++i) dest.pixels.data[i] = uint8_t(i % 251);
-      Image expected(60, 40);
+      Image expected(w, h);
       setPixels(expected, expectedBlit(dest, *source, 7, 3, true));
       dest.blit(*source, 7, 3);
-      dest.blit(*source, 23, 30);  // clipped at the bottom only: still the run path
-      setPixels(expected, expectedBlit(expected, *source, 23, 30, true));
+      dest.blit(*source, 23, h - 10);  // clipped at the bottom only: still the run path
+      setPixels(expected, expectedBlit(expected, *source, 23, h - 10, true));
       EXPECT_EQ(pixelsOf(dest), pixelsOf(expected)) << "path " << path;
       pictures.push_back(pixelsOf(dest));
     }
