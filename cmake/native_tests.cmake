@@ -4,7 +4,8 @@ include(GoogleTest)
 
 file(GLOB PLIMO_UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(plimo_unit_tests ${PLIMO_UNIT_TEST_SOURCES})
-target_link_libraries(plimo_unit_tests PRIVATE plimo_null GTest::gtest GTest::gmock GTest::gtest_main)
+target_link_libraries(plimo_unit_tests PRIVATE plimo_null plimo_png GTest::gtest GTest::gmock
+                                               GTest::gtest_main)
 target_compile_definitions(plimo_unit_tests PRIVATE
     PLIMO_ASSET_DIR="${CMAKE_BINARY_DIR}/assets" PLIMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PLIMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -19,6 +20,12 @@ endif()
 gtest_discover_tests(plimo_unit_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS native ${PLIMO_UNIT_TEST_ENV})
 
 if(PLIMO_FUZZ)
+  # The core is instrumented for coverage too: without it the fuzzer sees only its own target
+  # file and mutates blind. The sanitizer runtime every native program then links provides the
+  # coverage callbacks.
+  if(PLIMO_SANITIZE)
+    target_compile_options(plimo_core PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   # Each fuzz target is one file; the default test run gives each a short smoke run on its seeds.
   file(GLOB PLIMO_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*.cpp)
   foreach(src ${PLIMO_FUZZ_SOURCES})

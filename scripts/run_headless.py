@@ -28,7 +28,7 @@ def main():
         desktop.start_game(args.game)
         driver = desktop.start_driver()
         window = driver.wait_window(GAME_TITLE)
-        driver.try_ask("foreground " + window)
+        desktop.bring_to_front(window)
         start = time.time()
         shot = 0
         steps = {3.0: lambda: driver.key(VK_SPACE, 120),

@@ -10,6 +10,7 @@
 #include "platform/game_window.h"
 #include "resource_ids.h"
 #include "sys/key_state.h"
+#include "text/built_in_catalogue.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   services().catalogue.attachWindow(window->handle());
   services().catalogue.setButtonBar(&window->buttonBar());
+  services().catalogue.load(builtInCatalogue);
 
   auto game = std::make_unique<Game>(&services());
   game->attachWindow(window.get());

@@ -3,9 +3,11 @@
 
 #include "sys/clock.h"
 #include "sys/key_state.h"
+#include "sys/midi_stream.h"
 #include "sys/palette_device.h"
 #include "sys/registry_key.h"
 #include "sys/resources.h"
+#include "sys/sound_output.h"
 
 namespace sys {
 namespace {
@@ -14,6 +16,8 @@ KeyState* installedKeyState = nullptr;
 Resources* installedResources = nullptr;
 PaletteDevice* installedPaletteDevice = nullptr;
 RegistryKeyFactory installedRegistryKeyFactory = nullptr;
+SoundOutput* installedSoundOutput = nullptr;
+MidiStreamFactory installedMidiStreamFactory = nullptr;
 }  // namespace
 
 Clock& clock() {
@@ -49,6 +53,20 @@ std::unique_ptr<RegistryKey> makeRegistryKey() {
 }
 void setRegistryKeyFactory(RegistryKeyFactory factory) {
   installedRegistryKeyFactory = factory;
+}
+
+SoundOutput& soundOutput() {
+  return installedSoundOutput ? *installedSoundOutput : platformSoundOutput();
+}
+void setSoundOutput(SoundOutput* replacement) {
+  installedSoundOutput = replacement;
+}
+
+std::unique_ptr<MidiStream> makeMidiStream() {
+  return installedMidiStreamFactory ? installedMidiStreamFactory() : makePlatformMidiStream();
+}
+void setMidiStreamFactory(MidiStreamFactory factory) {
+  installedMidiStreamFactory = factory;
 }
 
 void looseFileName(ResourceType type, uint16_t id, char* out, unsigned size) {

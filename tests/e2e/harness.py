@@ -160,6 +160,17 @@ class WineDesktop:
     def wait_game(self, timeout=30):
         return self.game.wait(timeout=timeout)
 
+    def bring_to_front(self, window, settle=0.5):
+        """Makes the window the foreground window and waits until it is, and a little more: a new
+        window may still be activating itself, and the game reads keys only while in front."""
+        driver = self.driver
+        def in_front():
+            driver.try_ask("foreground " + window)
+            time.sleep(settle)
+            return driver.ask("foreground-window") == window
+        if not wait_until(in_front, timeout=15):
+            raise DriverError("window %s does not come to the front" % window)
+
     def screenshot(self, label):
         path = os.path.join(self.artefacts, "%s-%s.png" % (self.name, label))
         subprocess.run(["import", "-display", self.display, "-window", "root", path], check=True)

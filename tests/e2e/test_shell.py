@@ -20,7 +20,7 @@ class ShellTest(GameTestCase):
 
     def play_for(self, seconds):
         """Starts play from the title, plays, and leaves the play scene so the stretch counts."""
-        self.driver.ask("foreground " + self.window)
+        self.desktop.bring_to_front(self.window)
         self.driver.key(VK_SPACE, KEY_HOLD_MS)
         time.sleep(seconds)
         self.driver.key(VK_SPACE, KEY_HOLD_MS)
@@ -61,23 +61,16 @@ class ShellTest(GameTestCase):
 
     def test_maximise_toggles_full_screen_and_back_leaving_the_display_as_it_was(self):
         before = self.driver.screen_size()
-        windowed = self.driver.window_rect(self.window)
         self.driver.post_syscommand(self.window, SC_MAXIMIZE)
-        # Full screen (or, where the mode cannot be set, stretched over the desktop) covers the
-        # whole screen with the frame just outside it.
-        def covers_screen():
-            left, top, right, bottom = self.driver.window_rect(self.window)
-            width, height, _ = self.driver.screen_size()
-            return left <= 0 and top <= 0 and right >= width and bottom >= height
-        self.assertTrue(wait_until(covers_screen))
+        # The display switches to 640 x 480 and the window covers it with its frame just outside.
+        self.assertTrue(wait_until(lambda: self.driver.screen_size()[:2] == (640, 480) and
+                                   self.driver.window_rect(self.window) == (-3, -3, 643, 483)))
         self.desktop.screenshot("full-screen")
         self.driver.post_syscommand(self.window, SC_MAXIMIZE)
-        self.assertTrue(wait_until(lambda: self.driver.window_rect(self.window) != (
-            -3, -3, before[0] + 3, before[1] + 3) and self.driver.screen_size() == before))
-        left, top, right, bottom = self.driver.window_rect(self.window)
-        self.assertEqual((right - left, bottom - top), (windowed[2] - windowed[0], windowed[3] - windowed[1]))
+        # Back to the desktop's own mode, the window at its windowed size near the corner.
+        self.assertTrue(wait_until(lambda: self.driver.screen_size() == before and
+                                   self.driver.window_rect(self.window) == (10, 10, 568, 373)))
         self.assertEqual(self.driver.client_size(self.window), (552, 319))
-        self.assertEqual(self.driver.screen_size(), before)
         self.driver.post_command(self.window, CMD_QUIT)
         self.assertEqual(self.desktop.wait_game(), 0)
 
