@@ -7,7 +7,9 @@
 void ByteGrid::resize(int32_t w, int32_t h) {
   release();
   if (w <= 0 || h <= 0 || int64_t(w) * h > INT32_MAX) return;
-  data = new (std::nothrow) uint8_t[size_t(w) * size_t(h)];
+  // Zeroed, so that an image nobody drew into (a frame that failed to decode) still has defined
+  // pixels, masks and run table.
+  data = new (std::nothrow) uint8_t[size_t(w) * size_t(h)]();
   if (!data) return;
   ownsData = true;
   width = w;
@@ -18,7 +20,7 @@ void ByteGrid::resize(int32_t w, int32_t h) {
 
 void ByteGrid::attach(uint8_t* bytes, int32_t w, int32_t h) {
   release();
-  if (!bytes || w <= 0 || h <= 0) return;
+  if (!bytes || w <= 0 || h <= 0 || int64_t(w) * h > INT32_MAX) return;
   data = bytes;
   ownsData = false;
   width = w;

@@ -10,10 +10,11 @@ class ByteGrid {
   ByteGrid(const ByteGrid&) = delete;
   ByteGrid& operator=(const ByteGrid&) = delete;
 
-  // Frees owned bytes and allocates width x height bytes of unspecified content. A negative or
-  // zero size leaves an empty grid; a size whose byte count does not fit 31 bits too.
+  // Frees owned bytes and allocates width x height bytes, all 0. A negative or zero size leaves
+  // an empty grid; a size whose byte count does not fit 31 bits too.
   void resize(int32_t width, int32_t height);
-  // Frees owned bytes and takes width x height foreign bytes without owning them.
+  // Frees owned bytes and takes width x height foreign bytes without owning them (an empty grid
+  // for sizes resize would refuse).
   void attach(uint8_t* bytes, int32_t width, int32_t height);
   // Frees owned bytes and empties the grid.
   void release();

@@ -5,10 +5,15 @@
 #include <utility>
 
 #include "app/services.h"
+#include "gfx/row_copy.h"
 
-Image::Image() { create(16, 16); }
+Image::Image() {
+  create(16, 16);
+}
 
-Image::Image(int32_t w, int32_t h) { create(w, h); }
+Image::Image(int32_t w, int32_t h) {
+  create(w, h);
+}
 
 Image::~Image() {
   discardCollisionMasks();
@@ -26,7 +31,9 @@ void Image::create(int32_t w, int32_t h) {
   resetBox();
 }
 
-void Image::fill(uint8_t index) { pixels.fill(index); }
+void Image::fill(uint8_t index) {
+  pixels.fill(index);
+}
 
 void Image::resetBox() {
   boxLeft = 0;
@@ -36,8 +43,8 @@ void Image::resetBox() {
 }
 
 void Image::scanTransparency() {
-  hasTransparency = pixels.data != nullptr &&
-                    std::memchr(pixels.data, kTransparentIndex, size_t(pixels.byteCount)) != nullptr;
+  hasTransparency = pixels.data != nullptr && std::memchr(pixels.data, kTransparentIndex,
+                                                          size_t(pixels.byteCount)) != nullptr;
 }
 
 namespace {
@@ -50,8 +57,7 @@ struct Clip {
 
 bool clip(const Image& dest, const Image& source, int32_t x, int32_t y, Clip& out) {
   if (!dest.pixels.data || !source.pixels.data) return false;
-  if (y >= dest.height() || x >= dest.width() || y + source.height() < 0 ||
-      x + source.width() < 0)
+  if (y >= dest.height() || x >= dest.width() || y + source.height() < 0 || x + source.width() < 0)
     return false;
   out.c0 = x < 0 ? -x : 0;
   out.c1 = source.width();
@@ -68,7 +74,7 @@ void Image::blitOpaque(const Image& source, int32_t x, int32_t y) {
   Clip c;
   if (!clip(*this, source, x, y, c)) return;
   for (int32_t r = c.r0; r < c.r1; ++r)
-    std::memcpy(pixels.row(y + r) + x + c.c0, source.pixels.row(r) + c.c0, size_t(c.c1 - c.c0));
+    row_copy::copyRun(pixels.row(y + r) + x + c.c0, source.pixels.row(r) + c.c0, c.c1 - c.c0);
 }
 
 void Image::blit(const Image& source, int32_t x, int32_t y) {
@@ -79,30 +85,35 @@ void Image::blit(const Image& source, int32_t x, int32_t y) {
   Clip c;
   if (!clip(*this, source, x, y, c)) return;
   const bool unclippedSides = x >= 0 && x + source.width() <= width() && y >= 0;
-  if (source.runTable && unclippedSides) {
+  const RunTable* table = source.runTable.get();
+  if (table && unclippedSides && table->width == source.width() &&
+      table->height == source.height()) {
     // Run path: block copies of the opaque runs; clipping at the bottom only ends it early.
-    const int32_t* run = source.runTable->runs.data();
+    // Runs come in pairs, transparent then opaque; a row may end after either.
+    const int32_t* run = table->runs.data();
+    const int32_t w = source.width();
     for (int32_t r = 0; r < c.r1; ++r) {
       const uint8_t* from = source.pixels.row(r);
       uint8_t* to = pixels.row(y + r) + x;
-      bool opaque = false;
-      for (int32_t p = 0; p < source.width(); opaque = !opaque) {
+      int32_t p = *run++;
+      while (p < w) {
         const int32_t n = *run++;
-        if (opaque) std::memcpy(to + p, from + p, size_t(n));
+        row_copy::copyRunInRow(to, from, p, n, w, kTransparentIndex);
         p += n;
+        if (p < w) p += *run++;
       }
     }
     return;
   }
-  for (int32_t r = c.r0; r < c.r1; ++r) {
-    const uint8_t* from = source.pixels.row(r);
-    uint8_t* to = pixels.row(y + r) + x;
-    for (int32_t col = c.c0; col < c.c1; ++col)
-      if (from[col] != kTransparentIndex) to[col] = from[col];
-  }
+  // Pixel path: every pixel of the clipped rectangle is tested.
+  for (int32_t r = c.r0; r < c.r1; ++r)
+    row_copy::copySkipping(pixels.row(y + r) + x + c.c0, source.pixels.row(r) + c.c0, c.c1 - c.c0,
+                           kTransparentIndex);
 }
 
-void Image::drawOnScreen(int32_t x, int32_t y) const { services().screen.blit(*this, x, y); }
+void Image::drawOnScreen(int32_t x, int32_t y) const {
+  services().screen.blit(*this, x, y);
+}
 
 Image* Image::clone() const {
   auto* copy = new Image(width(), height());
@@ -120,7 +131,8 @@ Image* Image::clone() const {
     if (!masks[s]) continue;
     copy->masks[s] = std::make_unique<CollisionMask>();
     copy->masks[s]->resize(masks[s]->width, masks[s]->height);
-    if (masks[s]->data) std::memcpy(copy->masks[s]->data, masks[s]->data, size_t(masks[s]->byteCount));
+    if (masks[s]->data)
+      std::memcpy(copy->masks[s]->data, masks[s]->data, size_t(masks[s]->byteCount));
   }
   return copy;
 }
@@ -173,12 +185,16 @@ void Image::buildRunTable() {
   forEachRun(pixels, [&](int32_t) { ++count; });
   if (count > pixels.byteCount / 4) return;
   auto table = std::make_unique<RunTable>();
+  table->width = width();
+  table->height = height();
   table->runs.reserve(size_t(count));
   forEachRun(pixels, [&](int32_t n) { table->runs.push_back(n); });
   runTable = std::move(table);
 }
 
-void Image::discardRunTable() { runTable.reset(); }
+void Image::discardRunTable() {
+  runTable.reset();
+}
 
 void Image::mirrorHorizontal() {
   for (int32_t y = 0; y < height(); ++y) {

@@ -21,13 +21,16 @@ class CollisionMask : public ByteGrid {
 };
 
 // Alternating run lengths per row, transparent first (possibly 0), covering each row exactly.
+// The size it was made for keeps a table from steering a blit outside pixels resized since.
 struct RunTable {
   std::vector<int32_t> runs;
+  int32_t width = 0;
+  int32_t height = 0;
 };
 
 class Image {
  public:
-  Image();                                // create(16, 16)
+  Image();                               // create(16, 16)
   Image(int32_t width, int32_t height);  // create(width, height)
   virtual ~Image();
   Image(const Image&) = delete;

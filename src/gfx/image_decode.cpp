@@ -2,6 +2,8 @@
 //   "vkd/rle\0", width (u16 BE), height (u16 BE), escape byte e, then tokens until width x height
 //   pixels are made: a byte other than e is one pixel; e, v, c is c pixels of index v.
 // Runs may cross rows; a run past the last pixel is cut there.
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "gfx/image.h"
@@ -12,6 +14,15 @@ namespace {
 // Frames larger than this are refused: no picture of the game comes near it, and a damaged size
 // field must not make us allocate gigabytes.
 constexpr uint32_t kMaxFramePixels = 4096u * 4096u;
+
+// The most pixels that available bytes (escape byte included) can decode to: 255 per run token,
+// one per byte left over. A size beyond it cannot be complete, so nothing is allocated for it.
+uint32_t mostPixelsFrom(uint32_t available) {
+  if (available == 0) return 0;
+  const uint64_t tokens = available - 1;
+  const uint64_t most = tokens / 3 * 255 + tokens % 3;
+  return most > UINT32_MAX ? UINT32_MAX : uint32_t(most);
+}
 
 // Decodes tokens from in[0 .. available) into out; returns the bytes consumed, or 0 when the
 // data ends before the frame is complete.
@@ -42,12 +53,17 @@ uint32_t decodeTokens(const uint8_t* in, uint32_t available, uint8_t* out, uint3
 
 bool Image::decode(ResourceReader& reader) {
   if (!reader.matchTag("vkd/rle")) return false;
+  // A damaged frame (a size field cut short, too large a size, or tokens that end before the
+  // frame is complete) leaves the image as it was; the reader moves to the end of the data, so
+  // later frames fail at their tag.
+  if (reader.remaining() < 4) {
+    reader.skip(reader.remaining());
+    return false;
+  }
   const uint32_t w = reader.readU16BE();
   const uint32_t h = reader.readU16BE();
-  const uint32_t pixelCount = w * h;
-  // A damaged frame (too large, or data that ends before the frame is complete) leaves the
-  // image as it was; the reader moves past what was read, so later frames fail at their tag.
-  if (pixelCount > kMaxFramePixels) {
+  const uint32_t pixelCount = w * h;  // at most 65535 squared: fits
+  if (pixelCount > kMaxFramePixels || pixelCount > mostPixelsFrom(reader.remaining())) {
     reader.skip(reader.remaining());
     return false;
   }

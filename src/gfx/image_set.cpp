@@ -6,7 +6,14 @@
 #include "gfx/resource_reader.h"
 #include "sys/resources.h"
 
-ImageSet::~ImageSet() { clear(); }
+namespace {
+// A frame's tag, width, height and escape byte.
+constexpr uint32_t kSmallestFrameBytes = 8 + 2 + 2 + 1;
+}  // namespace
+
+ImageSet::~ImageSet() {
+  clear();
+}
 
 void ImageSet::clear() {
   for (Image* member : members) delete member;
@@ -50,14 +57,21 @@ Image* ImageSet::get(int32_t index) {
   return current_;
 }
 
-Image* ImageSet::last() { return get(size() - 1); }
+Image* ImageSet::last() {
+  return get(size() - 1);
+}
 
 bool ImageSet::load(const char* name) {
   ResourceReader reader;
   if (!reader.open(name)) return false;
   clear();
-  const uint16_t frames = reader.readU16BE();
-  for (uint16_t i = 0; i < frames; ++i) {
+  uint32_t frames = reader.readU16BE();
+  // Every frame takes at least its tag, size and escape byte. A count beyond what the data can
+  // hold is damaged; trusting it would fill the set with up to 65535 failed frames (hundreds of
+  // megabytes) from a resource of a few bytes.
+  const uint32_t mostFrames = reader.remaining() / kSmallestFrameBytes;
+  if (frames > mostFrames) frames = mostFrames;
+  for (uint32_t i = 0; i < frames; ++i) {
     auto* image = new Image();
     image->decode(reader);  // a frame that fails stays a 16 x 16 image
     add(image);
@@ -65,7 +79,9 @@ bool ImageSet::load(const char* name) {
   return true;
 }
 
-bool ImageSet::load(uint16_t resourceId) { return load(sys::resourceId(resourceId)); }
+bool ImageSet::load(uint16_t resourceId) {
+  return load(sys::resourceId(resourceId));
+}
 
 void ImageSet::copyCollisionMasks(ImageSet& other) {
   for (int32_t i = 0; i < size(); ++i) {

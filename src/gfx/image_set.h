@@ -31,7 +31,9 @@ class ImageSet {
   Image* current() const { return current_; }
   int32_t currentIndex() const { return currentIndex_; }
   // Replaces the members by the frames of an image resource (a name or sys::resourceId);
-  // false, with the set unchanged, when the resource cannot be opened.
+  // false, with the set unchanged, when the resource cannot be opened. A frame that fails to
+  // decode stays a new 16 x 16 image; a frame count larger than the data could hold is cut to
+  // that many.
   bool load(const char* name);
   bool load(uint16_t resourceId);
   // Gives member i the collision masks of the other set's member i (selection rule).

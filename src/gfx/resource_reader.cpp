@@ -7,9 +7,13 @@
 
 #include "sys/resources.h"
 
-ResourceReader::ResourceReader() { rewind(); }
+ResourceReader::ResourceReader() {
+  rewind();
+}
 
-ResourceReader::~ResourceReader() { freeOwned(); }
+ResourceReader::~ResourceReader() {
+  freeOwned();
+}
 
 void ResourceReader::freeOwned() {
   if (!borrowed_) delete[] data_;
@@ -49,7 +53,9 @@ bool ResourceReader::open(const char* name) {
   return ok;
 }
 
-bool ResourceReader::open(uint16_t resourceId) { return open(sys::resourceId(resourceId)); }
+bool ResourceReader::open(uint16_t resourceId) {
+  return open(sys::resourceId(resourceId));
+}
 
 void ResourceReader::rewind() {
   position_ = 0;
@@ -91,13 +97,14 @@ bool ResourceReader::matchTag(const char* tag) {
 }
 
 void ResourceReader::skip(uint32_t count) {
-  if (failed_ || size_ == 0) return;
+  if (failed_ || size_ == 0 || count == 0) return;
+  // Byte by byte the position stops on the last byte, and the step that would leave it sets
+  // atEnd; this is the same walk done at once.
   const uint32_t last = uint32_t(size_) - 1;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (position_ >= last) {
-      atEnd_ = true;
-      return;
-    }
-    ++position_;
+  if (position_ >= last || last - position_ < count) {
+    if (position_ < last) position_ = last;
+    atEnd_ = true;
+    return;
   }
+  position_ += count;
 }

@@ -39,6 +39,9 @@ class GameWindow : public GameWindowLink {
   void quit();
   bool quitRequested() const { return quitFlag; }
   bool isFullScreenNow() const { return isFullScreen; }
+  // How many times the back buffer's DIB section has been made; it should change only with the
+  // shown palette.
+  int backBufferRebuilds() const { return rebuildCount; }
 
  private:
   static LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -74,6 +77,7 @@ class GameWindow : public GameWindowLink {
   WNDCLASSA windowClass;
   MSG message;
   HBITMAP backBufferBitmap = nullptr;
+  int rebuildCount = 0;
   Palette defaultPalette;
   Palette* shownPalette = nullptr;
   Palette* wantedPalette = nullptr;

@@ -161,6 +161,7 @@ void GameWindow::selectWantedPalette() {
 }
 
 void GameWindow::rebuildBackBuffer() {
+  ++rebuildCount;
   const int32_t w = screen->width();
   const int32_t h = screen->height();
   backBufferInfo.header.biWidth = w;

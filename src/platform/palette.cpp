@@ -1,7 +1,7 @@
 // Palettes: ramps, palette bitmaps and the display palette.
 #include "platform/palette.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 #include "sys/resources.h"
 
@@ -13,19 +13,23 @@ Palette::Palette() {
   setGradient(0, 236, 255, 255, 255, 0, 0, 0);
 }
 
-Palette::~Palette() { sys::paletteDevice().destroy(handle_); }
+Palette::~Palette() {
+  sys::paletteDevice().destroy(handle_);
+}
 
 void Palette::setGradient(int32_t first, int32_t count, uint8_t r0, uint8_t g0, uint8_t b0,
                           uint8_t r1, uint8_t g1, uint8_t b1) {
-  int32_t steps = std::abs(count) > 256 ? 256 : std::abs(count);
-  int32_t n = steps;
-  if (first < 0) first = 0;
-  if (first + n > 256) n = 256 - first;  // never write past the table
+  const int64_t magnitude = count < 0 ? -int64_t(count) : int64_t(count);
+  const int32_t n = magnitude > 256 ? 256 : int32_t(magnitude);
   if (n > 0) {
-    float dr = float(r1 - r0) / float(steps);
-    float dg = float(g1 - g0) / float(steps);
-    float db = float(b1 - b0) / float(steps);
-    for (int32_t k = 0; k < n; ++k) {
+    const float dr = float(r1 - r0) / float(n);
+    const float dg = float(g1 - g0) / float(n);
+    const float db = float(b1 - b0) / float(n);
+    // Entries of the run outside the table are dropped; those inside keep the colour they have
+    // in the whole run.
+    const int64_t from = std::max<int64_t>(0, -int64_t(first));
+    const int64_t to = std::min<int64_t>(n, 256 - int64_t(first));
+    for (int64_t k = from; k < to; ++k) {
       sys::PaletteColour& c = entries.colours[first + k];
       c.red = uint8_t(r0 + int32_t(float(k) * dr));
       c.green = uint8_t(g0 + int32_t(float(k) * dg));
@@ -47,7 +51,9 @@ void Palette::loadFromBitmap(const char* name) {
   realize();
 }
 
-void Palette::loadFromBitmap(uint16_t resourceId) { loadFromBitmap(sys::resourceId(resourceId)); }
+void Palette::loadFromBitmap(uint16_t resourceId) {
+  loadFromBitmap(sys::resourceId(resourceId));
+}
 
 void Palette::realize() {
   sys::paletteDevice().destroy(handle_);

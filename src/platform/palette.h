@@ -17,7 +17,7 @@ class Palette {
   Palette& operator=(const Palette&) = delete;
 
   // Fills count entries from first with a ramp from the start to the end colour, then realize.
-  // The run is clipped to the 256 entries.
+  // Only |count| (at most 256) entries are made; those that fall outside the table are dropped.
   void setGradient(int32_t first, int32_t count, uint8_t r0, uint8_t g0, uint8_t b0, uint8_t r1,
                    uint8_t g1, uint8_t b1);
   // Takes the 256 colours of a palette bitmap (a name or sys::resourceId), then realize. A bitmap
