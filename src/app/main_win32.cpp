@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/app_state.h"
+#include "app/pending_score.h"
 #include "app/services.h"
 #include "app/settings_store.h"
 #include "game/game.h"
@@ -67,6 +68,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   while (sys::keyState().downOrPressed(sys::kKeyReturn)) {
   }
 
+  pendingScore().set(0);
   app.pendingPlayTime = 0;
   app.storedPlayTime = settingsStore().readDword("time");
 

@@ -4,12 +4,25 @@
 
 #include "app/services.h"
 #include "engine/game_window_link.h"
+#include "engine/picture_object.h"
 #include "resource_ids.h"
+
+namespace {
+
+void showBackdrop(Scene& scene, ImageSet& set, uint16_t resourceId) {
+  // A missing resource leaves the set empty and the scene without a backdrop.
+  if (set.load(resourceId) && set.size() > 0) scene.addObject(new PictureObject(&set));
+}
+
+}  // namespace
 
 Game::Game(Services* servicesIn) : GameLoop(servicesIn) {
   titleScene.palette().loadFromBitmap(uint16_t(IDB_PALETTE_TITLE));
   playScene.palette().loadFromBitmap(uint16_t(IDB_PALETTE_PLAY));
   interludeScene.palette().loadFromBitmap(uint16_t(IDB_PALETTE_INTERLUDE));
+  showBackdrop(titleScene, titleBackdrop, IDR_TITLE_BACKDROP);
+  showBackdrop(playScene, playBackdrop, IDR_PLAY_BACKDROP);
+  showBackdrop(interludeScene, interludeBackdrops, IDR_INTERLUDE_BACKDROPS);
   newGame();
 }
 

@@ -1,9 +1,11 @@
-// The game. (Stand-in until the game itself lands: the three scenes with their palettes, the
-// title step's start of play, and new games, so that the shell around it can be exercised.)
+// The game. (Stand-in until the game itself lands: the three scenes with their palettes and
+// backdrops, the title step's start of play, and new games, so that the shell around it can be
+// exercised.)
 #pragma once
 
 #include "engine/game_loop.h"
 #include "engine/scene.h"
+#include "gfx/image_set.h"
 
 class Services;
 
@@ -15,6 +17,11 @@ class Game : public GameLoop {
   void update() override;
   void newGame();
 
+  // Declared before the sets: a scene's objects borrow the sets' images, so the scenes must go
+  // first when the game is destroyed.
+  ImageSet titleBackdrop;
+  ImageSet playBackdrop;
+  ImageSet interludeBackdrops;
   Scene titleScene;
   Scene playScene;
   Scene interludeScene;

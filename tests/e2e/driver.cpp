@@ -127,6 +127,13 @@ std::string handleCommand(const std::string& line) {
     std::snprintf(reply, sizeof reply, "ok %ld %ld", r.right - r.left, r.bottom - r.top);
     return reply;
   }
+  if (verb == "client-origin" && p.size() == 2) {
+    // Where the client area's top-left corner is on the screen.
+    POINT origin = {0, 0};
+    if (!ClientToScreen(parseWindow(p[1]), &origin)) return "err no window";
+    std::snprintf(reply, sizeof reply, "ok %ld %ld", origin.x, origin.y);
+    return reply;
+  }
   if (verb == "window-rect" && p.size() == 2) {
     RECT r;
     if (!GetWindowRect(parseWindow(p[1]), &r)) return "err no window";
