@@ -1,6 +1,8 @@
 // PNG writing with stored deflate blocks, CRC-32 and Adler-32 by hand.
 #include "png_writer.h"
 
+#include "tool_files.h"
+
 #include <cstddef>
 #include <cstdio>
 
@@ -71,8 +73,5 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
   putChunk(file, "IHDR", header);
   putChunk(file, "IDAT", zlib);
   putChunk(file, "IEND", {});
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  const bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-  return std::fclose(out) == 0 && ok;
+  return writeBinaryFile(path, file);
 }

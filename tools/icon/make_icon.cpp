@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "tool_files.h"
+
 namespace {
 
 struct Rgba {
@@ -151,8 +153,5 @@ int main(int argc, char** argv) {
     offset += bytes;
   }
   for (auto& img : images) file.insert(file.end(), img.begin(), img.end());
-  FILE* f = std::fopen(argv[1], "wb");
-  if (!f) return 1;
-  bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-  return (std::fclose(f) == 0 && ok) ? 0 : 1;
+  return writeBinaryFile(argv[1], file) ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "images/image_resources.h"
 #include "images/palette_bitmap.h"
 #include "images/picture_generators.h"
+#include "tool_files.h"
 
 using namespace images;
 
@@ -21,10 +22,7 @@ namespace {
 constexpr float kBackdropDither = 0.045f;
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) fail("cannot write " + path);
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0 || !ok) fail("cannot write " + path);
+  if (!writeBinaryFile(path, bytes)) fail("cannot write " + path);
 }
 
 // A scene palette: the shared sprite colours, the rest chosen for the scene's backdrops.

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "images/indexed_image.h"
-#include "images/text_file.h"
+#include "tool_files.h"
 
 namespace images {
 namespace {
@@ -101,7 +101,11 @@ bool PaletteTable::parse(const std::string& text, std::string& error) {
 
 bool PaletteTable::load(const std::string& path, std::string& error) {
   std::string text;
-  return readTextFile(path, text, error) && parse(text, error);
+  if (!readTextFile(path, text)) {
+    error = "cannot read " + path;
+    return false;
+  }
+  return parse(text, error);
 }
 
 int PaletteTable::find(const std::string& name) const {

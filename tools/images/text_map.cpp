@@ -1,7 +1,7 @@
 // Reading pixel-art text maps.
 #include "images/text_map.h"
 
-#include "images/text_file.h"
+#include "tool_files.h"
 
 #include <sstream>
 #include <vector>
@@ -75,7 +75,10 @@ bool parseTextMaps(const std::string& text, const PaletteTable& palette, TextMap
 bool loadTextMaps(const std::string& path, const PaletteTable& palette, TextMaps& out,
                   std::string& error) {
   std::string text;
-  if (!readTextFile(path, text, error)) return false;
+  if (!readTextFile(path, text)) {
+    error = "cannot read " + path;
+    return false;
+  }
   if (!parseTextMaps(text, palette, out, error)) {
     error = path + ": " + error;
     return false;
