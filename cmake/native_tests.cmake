@@ -4,7 +4,8 @@ include(GoogleTest)
 
 file(GLOB PLIMO_UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(plimo_unit_tests ${PLIMO_UNIT_TEST_SOURCES})
-target_link_libraries(plimo_unit_tests PRIVATE plimo_null plimo_png GTest::gtest GTest::gmock
+plimo_link_platform(plimo_unit_tests)
+target_link_libraries(plimo_unit_tests PRIVATE plimo_png GTest::gtest GTest::gmock
                                                GTest::gtest_main)
 target_compile_definitions(plimo_unit_tests PRIVATE
     PLIMO_ASSET_DIR="${CMAKE_BINARY_DIR}/assets" PLIMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -35,7 +36,7 @@ if(PLIMO_FUZZ)
   foreach(src ${PLIMO_FUZZ_SOURCES})
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
-    target_link_libraries(${name} PRIVATE plimo_null)
+    plimo_link_platform(${name})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     plimo_warnings(${name})
@@ -58,7 +59,8 @@ if(PLIMO_BENCH)
   find_package(SDL2 QUIET)
   file(GLOB PLIMO_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/bench/*.cpp)
   add_executable(plimo_bench ${PLIMO_BENCH_SOURCES})
-  target_link_libraries(plimo_bench PRIVATE plimo_null benchmark::benchmark benchmark::benchmark_main)
+  plimo_link_platform(plimo_bench)
+  target_link_libraries(plimo_bench PRIVATE benchmark::benchmark benchmark::benchmark_main)
   if(SDL2_FOUND)
     target_link_libraries(plimo_bench PRIVATE SDL2::SDL2)
     target_compile_definitions(plimo_bench PRIVATE PLIMO_HAVE_SDL2=1)
@@ -67,3 +69,9 @@ if(PLIMO_BENCH)
   add_dependencies(plimo_bench assets)
   plimo_warnings(plimo_bench)
 endif()
+
+# The layers of src/: no file includes from a layer above its own.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-layers.py
+                             ${CMAKE_SOURCE_DIR}/src)
+set_tests_properties(layers PROPERTIES LABELS native)

@@ -7,7 +7,7 @@ set(PLIMO_ASSET_DIR "${CMAKE_SOURCE_DIR}/build/native/assets" CACHE PATH
 add_library(plimo_win32 STATIC ${PLIMO_WIN32_SOURCES})
 target_link_libraries(plimo_win32 PUBLIC plimo_core winmm gdi32 user32 dsound ole32 shell32 advapi32)
 plimo_warnings(plimo_win32)
-target_link_libraries(plimo_core PUBLIC plimo_win32)
+set(PLIMO_PLATFORM_LIBRARY plimo_win32)
 
 set(PLIMO_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
@@ -25,7 +25,8 @@ add_custom_target(plimo_resources DEPENDS ${PLIMO_RES_OBJECT})
 
 add_executable(plimo WIN32 ${PLIMO_MAIN_SOURCE} ${PLIMO_RES_OBJECT})
 add_dependencies(plimo plimo_resources)
-target_link_libraries(plimo PRIVATE plimo_win32 ${PLIMO_STATIC_LINK})
+plimo_link_platform(plimo)
+target_link_libraries(plimo PRIVATE ${PLIMO_STATIC_LINK})
 plimo_warnings(plimo)
 
 # GoogleTest built with the MinGW toolchain, for the Win32 tests.

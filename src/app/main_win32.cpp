@@ -65,25 +65,27 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   settingsStore().open(keyPath);
 
   // An Enter still held from starting the program must not reach the game.
-  while (sys::keyState().downOrPressed(sys::kKeyReturn)) {
+  while (sys::use<sys::KeyState>().downOrPressed(sys::kKeyReturn)) {
   }
 
   pendingScore().set(0);
   app.pendingPlayTime = 0;
   app.storedPlayTime = settingsStore().readDword("time");
 
-  auto window = std::make_unique<GameWindow>(&services(), instance, kTitle);
+  Services& shared = services();
+  auto window =
+      std::make_unique<GameWindow>(&shared.screen, &shared.sound, &shared.mouse, instance, kTitle);
   window->setMenu(IDR_MAIN_MENU);
   window->setIcon(IDI_MAIN_ICON);
   window->setBackBufferSize(420, 319);
   window->buttonBar().setLayout(422, 2, 130);
   window->create();
 
-  services().catalogue.attachWindow(window->handle());
-  services().catalogue.setButtonBar(&window->buttonBar());
-  services().catalogue.load(builtInCatalogue);
+  shared.catalogue.attachWindow(window->handle());
+  shared.catalogue.setButtonBar(&window->buttonBar());
+  shared.catalogue.load(builtInCatalogue);
 
-  auto game = std::make_unique<Game>(&services());
+  auto game = std::make_unique<Game>(shared.forGame());
   game->attachWindow(window.get());
   app.infoTitle = nullptr;
   app.infoBody = nullptr;
@@ -93,7 +95,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     game->runFrame();
     window->present();
     carryOutCommand(window->takeCommand(), *window, *game);
-    if (sys::keyState().downOrPressed(sys::kKeyF1)) game->newGame();
+    if (sys::use<sys::KeyState>().downOrPressed(sys::kKeyF1)) game->newGame();
   }
 
   settingsStore().writeDword("time", app.runPlayTime + app.storedPlayTime);

@@ -2,6 +2,6 @@
 // guarded counter that is built with the program's other static objects.
 #pragma once
 
-#include "game/guarded_counter.h"
+#include "engine/guarded_counter.h"
 
 GuardedCounter& pendingScore();

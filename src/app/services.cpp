@@ -1,36 +1,18 @@
-// The program's static objects, built before the entry function runs and destroyed after it
-// returns, in this order: the settings store, the services, then the score offered for
-// registration.
+// The application-wide services: building them hands the back buffer to the video layer as the
+// screen and probes the sound output; going hands it back.
 #include "app/services.h"
 
-#include "app/app_state.h"
-#include "app/pending_score.h"
-#include "app/settings_store.h"
+#include "gfx/screen.h"
 
 Services::Services() {
+  setScreen(&screen);
   sound.probeOutputDevice();
 }
 
-Services::~Services() = default;
+Services::~Services() {
+  if (::screen() == &screen) setScreen(nullptr);
+}
 
-namespace {
-AppState theAppState;
-SettingsStore theSettingsStore;
-Services theServices;
-// After the services: as a scene object the counter takes the address of their screen image,
-// which may only be reached once they are built.
-GuardedCounter thePendingScore;
-}  // namespace
-
-AppState& appState() {
-  return theAppState;
-}
-SettingsStore& settingsStore() {
-  return theSettingsStore;
-}
-GuardedCounter& pendingScore() {
-  return thePendingScore;
-}
-Services& services() {
-  return theServices;
+GameServices Services::forGame() {
+  return GameServices{&sound, &catalogue, &keyboard, &mouse};
 }

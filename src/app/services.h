@@ -5,6 +5,7 @@
 #include "audio/sound_device.h"
 #include "engine/keyboard_device.h"
 #include "engine/mouse_device.h"
+#include "game/game_services.h"
 #include "gfx/image.h"
 #include "text/text_catalogue.h"
 
@@ -14,6 +15,9 @@ class Services {
   virtual ~Services();
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
+
+  // The members the game works with, handed down to it.
+  GameServices forGame();
 
   Image screen;
   SoundDevice sound;

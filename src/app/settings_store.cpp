@@ -12,7 +12,7 @@ SettingsStore::~SettingsStore() {
 }
 
 bool SettingsStore::open(const char* subKey) {
-  if (!key) key = sys::makeRegistryKey();
+  if (!key) key = sys::make<sys::RegistryKey>();
   open_ = key->open(subKey, "REG_DWORD");
   return open_;
 }

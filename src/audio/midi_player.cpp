@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "audio/byte_reader.h"
+#include "base/byte_reader.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void readTrack(ByteReader track, uint8_t& runningStatus, std::vector<sys::MidiEv
 
 }  // namespace
 
-MidiPlayer::MidiPlayer() : stream(sys::makeMidiStream()) {}
+MidiPlayer::MidiPlayer() : stream(sys::make<sys::MidiStream>()) {}
 
 MidiPlayer::~MidiPlayer() {
   stop();

@@ -6,12 +6,12 @@ SoundDevice::~SoundDevice() = default;
 void SoundDevice::probeOutputDevice() {
   directSoundReady_ = false;
   directSound_.reset();
-  sys::soundOutput().probeWaveOutput();
+  sys::use<sys::SoundOutput>().probeWaveOutput();
 }
 
-void SoundDevice::openDirectSound(void* window) {
+void SoundDevice::openDirectSound(sys::WindowHandle window) {
   // Effects already loaded hold buffers of the first mixer; a second one would strand them.
   if (directSound_) return;
-  directSound_ = sys::soundOutput().createMixer();
+  directSound_ = sys::use<sys::SoundOutput>().createMixer();
   if (directSound_ && directSound_->setExclusiveLevel(window)) directSoundReady_ = true;
 }

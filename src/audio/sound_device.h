@@ -18,7 +18,7 @@ class SoundDevice {
   // Opens the mixer for the game window (its handle) and takes the device for it alone; effects
   // loaded afterwards play through the mixer when both steps succeeded. A mixer whose exclusive
   // level was refused is kept, unused, until exit. Once a mixer exists further calls do nothing.
-  void openDirectSound(void* window);
+  void openDirectSound(sys::WindowHandle window);
 
   bool directSoundReady() const { return directSoundReady_; }
   sys::SoundMixer* directSound() const { return directSound_.get(); }

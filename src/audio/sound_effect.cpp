@@ -4,6 +4,7 @@
 
 #include "audio/sound_device.h"
 #include "audio/wave_resource.h"
+#include "sys/message_box.h"
 #include "sys/resources.h"
 
 SoundEffect::SoundEffect(SoundDevice* deviceIn) : device(deviceIn) {}
@@ -22,7 +23,7 @@ void SoundEffect::loadWave(const char* name) {
   deviceReady = device->directSoundReady();
   const uint8_t* data = nullptr;
   uint32_t size = 0;
-  if (sys::resources().find(sys::ResourceType::Wave, name, data, size)) {
+  if (sys::use<sys::Resources>().find(sys::ResourceType::Wave, name, data, size)) {
     loadFromResource(name);
     return;
   }
@@ -46,7 +47,7 @@ void SoundEffect::loadFromResource(const char* name) {
   for (sys::SoundBuffer*& duplicate : duplicateBuffers) {
     duplicate = mixer->duplicate(templateBuffer_);
     if (!duplicate) {
-      sys::soundOutput().stopWithMessage("Error Duplicating SoundBuffer", "DirectSound");
+      sys::use<sys::MessageBoxes>().stopWithMessage("Error Duplicating SoundBuffer", "DirectSound");
       forgetBuffers();
       return;
     }
@@ -57,7 +58,7 @@ void SoundEffect::loadFromResource(const char* name) {
 sys::SoundBuffer* SoundEffect::createBufferFromResource(sys::SoundMixer* mixer, const char* name) {
   const uint8_t* data = nullptr;
   uint32_t size = 0;
-  if (!sys::resources().find(sys::ResourceType::Wave, name, data, size)) return nullptr;
+  if (!sys::use<sys::Resources>().find(sys::ResourceType::Wave, name, data, size)) return nullptr;
   WaveResource wave;
   if (!parseWaveResource(data, size, wave)) return nullptr;
   // Resource memory lasts for the run, as the mixer needs for refilling a restored buffer.
@@ -77,7 +78,7 @@ void SoundEffect::restoreLostBuffers() {
 void SoundEffect::play() {
   if (!loaded || device->muted) return;
   if (!deviceReady) {
-    sys::soundOutput().playResourceSound(resourceName);
+    sys::use<sys::SoundOutput>().playResourceSound(resourceName);
     return;
   }
   restoreLostBuffers();

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "audio/byte_reader.h"
+#include "base/byte_reader.h"
 
 namespace {
 

@@ -1,21 +1,23 @@
 // The frame clock and scene switching.
 #include "engine/game_loop.h"
 
-#include "app/app_state.h"
-#include "app/services.h"
 #include "engine/game_window_link.h"
+#include "engine/keyboard_device.h"
+#include "engine/mouse_device.h"
 #include "engine/scene.h"
+#include "engine/shared_state.h"
 #include "sys/clock.h"
 
-GameLoop::GameLoop(Services* servicesIn) : services(servicesIn) {
-  clockOrigin = sys::clock().now();
+GameLoop::GameLoop(KeyboardDevice* keyboardIn, MouseDevice* mouseIn)
+    : keyboard(keyboardIn), mouse(mouseIn) {
+  clockOrigin = sys::use<sys::Clock>().now();
 }
 
 GameLoop::~GameLoop() = default;
 
 uint32_t GameLoop::runFrame() {
-  sys::Clock& clock = sys::clock();
-  AppState& app = appState();
+  sys::Clock& clock = sys::use<sys::Clock>();
+  SharedState& app = sharedState();
 
   // A stretch of play is credited when the play scene is left, not while it runs.
   if (playing && playIntervalStart == 0) {
@@ -35,16 +37,16 @@ uint32_t GameLoop::runFrame() {
   const bool onTime = due > elapsed;
   if (onTime) clock.sleep(due - elapsed);
 
-  services->keyboard.poll();
-  services->mouse.poll();
+  keyboard->poll();
+  mouse->poll();
 
   if (nextScene) {
     if (current) current->update();
     if (nextScene != current && (!current || !current->isFrozen())) {
       current = nextScene;
       current->admitPendingObjects();
-      services->keyboard.clearOutputs();
-      services->mouse.clearOutputs();
+      keyboard->clearOutputs();
+      mouse->clearOutputs();
     }
   }
 
@@ -60,12 +62,12 @@ uint32_t GameLoop::runFrame() {
 }
 
 void GameLoop::resyncClock() {
-  frameCounter = (sys::clock().now() - clockOrigin) / msPerFrame;
+  frameCounter = (sys::use<sys::Clock>().now() - clockOrigin) / msPerFrame;
 }
 
 void GameLoop::resetForNewGame() {
-  appState().tamperFlag = false;
-  appState().gamePlayTime = 0;
+  sharedState().tamperFlag = false;
+  sharedState().gamePlayTime = 0;
   playIntervalStart = 0;
   playing = false;
   startRequested = false;

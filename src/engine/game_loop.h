@@ -5,12 +5,14 @@
 #include <cstdint>
 
 class GameWindowLink;
+class KeyboardDevice;
+class MouseDevice;
 class Scene;
-class Services;
 
 class GameLoop {
  public:
-  explicit GameLoop(Services* services);
+  // The devices are polled every frame; they must outlive the loop.
+  GameLoop(KeyboardDevice* keyboard, MouseDevice* mouse);
   virtual ~GameLoop();
   GameLoop(const GameLoop&) = delete;
   GameLoop& operator=(const GameLoop&) = delete;
@@ -36,7 +38,8 @@ class GameLoop {
   bool playing = false;
 
  protected:
-  Services* services;
+  KeyboardDevice* keyboard;
+  MouseDevice* mouse;
   uint32_t frameCounter = 0;
   uint32_t msPerFrame = 40;
   uint32_t clockOrigin = 0;

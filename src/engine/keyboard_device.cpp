@@ -40,7 +40,7 @@ int32_t KeyboardDevice::recencyOf(int32_t key) const {
 }
 
 void KeyboardDevice::poll() {
-  sys::KeyState& keys = sys::keyState();
+  sys::KeyState& keys = sys::use<sys::KeyState>();
   if (!keys.gameWindowInFront()) return;
   bool down[4];
   for (int i = 0; i < 4; ++i) down[i] = keys.downOrPressed(kArrowKeys[i]);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/object_list.h"
-#include "platform/palette.h"
+#include "gfx/palette.h"
 
 class SceneObject;
 
@@ -25,6 +25,10 @@ class Scene {
   bool isFrozen() const { return frozen; }
   void reset();
   void enableCollision(int32_t kindA, int32_t kindB);
+  // Queries walk the list of a category and kind (category 0: every object) with that list's
+  // own cursor, the same cursor that update and the collision pass walk with: a query made from
+  // inside an object's operation would move the scene's walk. Query only from the game's own
+  // frame logic, between scene updates.
   SceneObject* firstObject(int32_t category, int32_t kind);
   SceneObject* nextObject();
   int32_t countObjects(int32_t category, int32_t kind) const;

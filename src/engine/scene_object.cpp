@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/services.h"
+#include "gfx/screen.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ uint32_t kindBit(int32_t kind) {
 
 }  // namespace
 
-SceneObject::SceneObject() : target(&services().screen) {}
+SceneObject::SceneObject() : target(screen()) {}
 
 void SceneObject::animate() {
   hitKinds = 0;

@@ -2,8 +2,8 @@
 // on the interlude a press moves on to the other.
 #include "game/game.h"
 
-#include "app/services.h"
 #include "engine/game_window_link.h"
+#include "engine/keyboard_device.h"
 #include "engine/picture_object.h"
 #include "resource_ids.h"
 
@@ -16,7 +16,8 @@ void showBackdrop(Scene& scene, ImageSet& set, uint16_t resourceId) {
 
 }  // namespace
 
-Game::Game(Services* servicesIn) : GameLoop(servicesIn) {
+Game::Game(const GameServices& servicesIn)
+    : GameLoop(servicesIn.keyboard, servicesIn.mouse), services(servicesIn) {
   titleScene.palette().loadFromBitmap(uint16_t(IDB_PALETTE_TITLE));
   playScene.palette().loadFromBitmap(uint16_t(IDB_PALETTE_PLAY));
   interludeScene.palette().loadFromBitmap(uint16_t(IDB_PALETTE_INTERLUDE));
@@ -37,7 +38,7 @@ void Game::update() {
   playing = currentScene() == &playScene;
   if (currentScene() && currentScene()->isFrozen()) return;
   onTitle = false;
-  const KeyboardDevice& keys = services->keyboard;
+  const KeyboardDevice& keys = *services.keyboard;
   const bool pressed = keys.button1Pressed || keys.button2Pressed;
   if (currentScene() == &titleScene) {
     onTitle = true;

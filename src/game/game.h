@@ -5,18 +5,18 @@
 
 #include "engine/game_loop.h"
 #include "engine/scene.h"
+#include "game/game_services.h"
 #include "gfx/image_set.h"
-
-class Services;
 
 class Game : public GameLoop {
  public:
-  explicit Game(Services* services);
+  explicit Game(const GameServices& services);
   ~Game() override;
 
   void update() override;
   void newGame();
 
+  GameServices services;
   // Declared before the sets: a scene's objects borrow the sets' images, so the scenes must go
   // first when the game is destroyed.
   ImageSet titleBackdrop;

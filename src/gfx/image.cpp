@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
-#include "app/services.h"
 #include "gfx/row_copy.h"
+#include "gfx/screen.h"
 
 Image::Image() {
   create(16, 16);
@@ -112,7 +112,7 @@ void Image::blit(const Image& source, int32_t x, int32_t y) {
 }
 
 void Image::drawOnScreen(int32_t x, int32_t y) const {
-  services().screen.blit(*this, x, y);
+  if (Image* target = screen()) target->blit(*this, x, y);
 }
 
 Image* Image::clone() const {

@@ -25,7 +25,7 @@ bool ResourceReader::open(const char* name) {
   const uint8_t* found = nullptr;
   uint32_t foundSize = 0;
   bool ok = false;
-  if (sys::resources().find(sys::ResourceType::RcData, name, found, foundSize) &&
+  if (sys::use<sys::Resources>().find(sys::ResourceType::RcData, name, found, foundSize) &&
       foundSize <= INT32_MAX) {
     freeOwned();
     data_ = found;
@@ -34,7 +34,7 @@ bool ResourceReader::open(const char* name) {
     ok = true;
   } else {
     std::vector<uint8_t> file;
-    if (sys::resources().readLooseFile(sys::ResourceType::RcData, name, file) &&
+    if (sys::use<sys::Resources>().readLooseFile(sys::ResourceType::RcData, name, file) &&
         file.size() <= INT32_MAX) {
       freeOwned();
       auto* copy = new uint8_t[file.size()];

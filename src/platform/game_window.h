@@ -9,15 +9,19 @@
 #include <vector>
 
 #include "engine/game_window_link.h"
+#include "gfx/palette.h"
 #include "platform/button_bar.h"
-#include "platform/palette.h"
 
 class Image;
-class Services;
+class MouseDevice;
+class SoundDevice;
 
 class GameWindow : public GameWindowLink {
  public:
-  GameWindow(Services* services, HINSTANCE instance, const char* title);
+  // The back buffer is sized and drawn from, the sound device attached to the window and the
+  // mouse fed; all three must outlive the window.
+  GameWindow(Image* screen, SoundDevice* sound, MouseDevice* mouse, HINSTANCE instance,
+             const char* title);
   ~GameWindow() override;
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
@@ -53,8 +57,9 @@ class GameWindow : public GameWindowLink {
   bool setDisplayMode(DWORD width, DWORD height, DWORD depth);
   bool trySetDisplayMode(DWORD width, DWORD height, DWORD depth, DWORD refresh);
 
-  Services* services;
   Image* screen;
+  SoundDevice* sound;
+  MouseDevice* mouse;
   bool paletteDirty = false;
   bool wantFullScreen = false;
   bool isFullScreen = false;

@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-#include "app/services.h"
+#include "audio/sound_device.h"
+#include "engine/mouse_device.h"
 #include "gfx/image.h"
 #include "sys/win32/game_window_handle.h"
 
@@ -13,8 +14,9 @@ namespace {
 constexpr WORD kDevModeSize = 148;
 }  // namespace
 
-GameWindow::GameWindow(Services* servicesIn, HINSTANCE instanceIn, const char* titleIn)
-    : services(servicesIn), screen(&servicesIn->screen), instance(instanceIn) {
+GameWindow::GameWindow(Image* screenIn, SoundDevice* soundIn, MouseDevice* mouseIn,
+                       HINSTANCE instanceIn, const char* titleIn)
+    : screen(screenIn), sound(soundIn), mouse(mouseIn), instance(instanceIn) {
   std::strncpy(title, titleIn, sizeof title - 1);
   title[sizeof title - 1] = 0;
   SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
@@ -100,7 +102,7 @@ void GameWindow::create() {
   sys::setGameWindowHandle(window);
   bar.createButtons(window);
   dc = GetDC(window);
-  services->sound.openDirectSound(window);
+  sound->openDirectSound(window);
 }
 
 void GameWindow::pumpMessages() {
@@ -281,7 +283,6 @@ LRESULT CALLBACK GameWindow::windowProcedure(HWND hwnd, UINT message, WPARAM wPa
 }
 
 LRESULT GameWindow::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  MouseDevice& mouse = services->mouse;
   switch (message) {
     case WM_DESTROY:
       quit();
@@ -310,7 +311,7 @@ LRESULT GameWindow::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       if (wParam == HTSYSMENU || wParam == HTCAPTION) return 0;
       break;
     case WM_COMMAND: {
-      uint16_t command = bar.commandFor(reinterpret_cast<const void*>(lParam));
+      uint16_t command = bar.commandFor(reinterpret_cast<sys::WindowHandle>(lParam));
       if (command == 0) command = LOWORD(wParam);
       SetFocus(window);
       pendingCommand = command;
@@ -329,23 +330,23 @@ LRESULT GameWindow::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       break;
     case WM_MOUSEMOVE:
       if (wParam == MK_LBUTTON)
-        mouse.button1Held = 1;
+        mouse->button1Held = 1;
       else if (wParam == MK_RBUTTON)
-        mouse.button2Held = 1;
-      mouse.pointerX = static_cast<int16_t>(LOWORD(lParam) - pictureX);
-      mouse.pointerY = static_cast<int16_t>(HIWORD(lParam) - pictureY);
+        mouse->button2Held = 1;
+      mouse->pointerX = static_cast<int16_t>(LOWORD(lParam) - pictureX);
+      mouse->pointerY = static_cast<int16_t>(HIWORD(lParam) - pictureY);
       return 0;
     case WM_LBUTTONDOWN:
-      mouse.button1Held = 1;
+      mouse->button1Held = 1;
       return 0;
     case WM_LBUTTONUP:
-      mouse.button1Held = 0;
+      mouse->button1Held = 0;
       return 0;
     case WM_RBUTTONDOWN:
-      mouse.button2Held = 1;
+      mouse->button2Held = 1;
       return 0;
     case WM_RBUTTONUP:
-      mouse.button2Held = 0;
+      mouse->button2Held = 0;
       return 0;
     case WM_MOVING:
       if (isFullScreen) GetWindowRect(window, reinterpret_cast<RECT*>(lParam));

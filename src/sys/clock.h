@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include "sys/seam.h"
 
 namespace sys {
 
@@ -17,11 +18,8 @@ class Clock {
   virtual void useFinestPeriod() = 0;
 };
 
-// The clock in use: the platform's own unless a test installed another.
-Clock& clock();
-// Installs a clock (tests); nullptr puts the platform clock back.
-void setClock(Clock* replacement);
-// The platform's clock, defined by the Win32 layer or the null layer.
-Clock& platformClock();
+// The platform's back end (Win32 layer or null layer); the core reaches it with use<Clock>().
+template <>
+Clock& platform<Clock>();
 
 }  // namespace sys

@@ -1,6 +1,8 @@
 // Seam: the global keyboard state that the input devices poll once per frame.
 #pragma once
 
+#include "sys/seam.h"
+
 namespace sys {
 
 // Virtual-key codes the game reads.
@@ -24,8 +26,8 @@ class KeyState {
   virtual bool gameWindowInFront() = 0;
 };
 
-KeyState& keyState();
-void setKeyState(KeyState* replacement);
-KeyState& platformKeyState();
+// The platform's back end (Win32 layer or null layer); the core reaches it with use<KeyState>().
+template <>
+KeyState& platform<KeyState>();
 
 }  // namespace sys

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include "sys/seam.h"
 
 namespace sys {
 
@@ -58,11 +59,8 @@ class MidiStream {
   virtual bool isOpen() const = 0;
 };
 
-// A new, closed stream of the platform; tests may route every stream made from now on to their
-// own factory, nullptr restores the platform.
-std::unique_ptr<MidiStream> makeMidiStream();
-using MidiStreamFactory = std::unique_ptr<MidiStream> (*)();
-void setMidiStreamFactory(MidiStreamFactory factory);
-std::unique_ptr<MidiStream> makePlatformMidiStream();
+// A new MidiStream of the platform's back end; the core makes one with make<MidiStream>().
+template <>
+std::unique_ptr<MidiStream> makePlatform<MidiStream>();
 
 }  // namespace sys

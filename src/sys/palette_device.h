@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include "sys/seam.h"
 
 namespace sys {
 
@@ -29,8 +30,9 @@ class PaletteDevice {
   virtual bool loadBitmapColours(const char* name, PaletteColour* out) = 0;
 };
 
-PaletteDevice& paletteDevice();
-void setPaletteDevice(PaletteDevice* replacement);
-PaletteDevice& platformPaletteDevice();
+// The platform's back end (Win32 layer or null layer); the core reaches it with
+// use<PaletteDevice>().
+template <>
+PaletteDevice& platform<PaletteDevice>();
 
 }  // namespace sys

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include "sys/seam.h"
 
 namespace sys {
 
@@ -24,11 +25,8 @@ class RegistryKey {
   virtual void close() = 0;
 };
 
-// A new, closed key of the platform (the real registry, or an in-memory one in native builds).
-std::unique_ptr<RegistryKey> makeRegistryKey();
-// Tests may route every key made from now on to their own factory; nullptr restores the platform.
-using RegistryKeyFactory = std::unique_ptr<RegistryKey> (*)();
-void setRegistryKeyFactory(RegistryKeyFactory factory);
-std::unique_ptr<RegistryKey> makePlatformRegistryKey();
+// A new RegistryKey of the platform's back end; the core makes one with make<RegistryKey>().
+template <>
+std::unique_ptr<RegistryKey> makePlatform<RegistryKey>();
 
 }  // namespace sys

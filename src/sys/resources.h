@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
+#include "sys/seam.h"
 
 namespace sys {
 
@@ -22,7 +24,12 @@ inline uint16_t resourceIdOf(const char* name) {
 
 // File name that stands for a numeric resource: rcdata_<id>.bin, wave_<id>.wav, bitmap_<id>.bmp.
 // Writes at most size bytes including the terminator.
-void looseFileName(ResourceType type, uint16_t id, char* out, unsigned size);
+inline void looseFileName(ResourceType type, uint16_t id, char* out, unsigned size) {
+  const char* pattern = type == ResourceType::Wave     ? "wave_%u.wav"
+                        : type == ResourceType::Bitmap ? "bitmap_%u.bmp"
+                                                       : "rcdata_%u.bin";
+  std::snprintf(out, size, pattern, static_cast<unsigned>(id));
+}
 
 class Resources {
  public:
@@ -36,8 +43,8 @@ class Resources {
   virtual bool readLooseFile(ResourceType type, const char* name, std::vector<uint8_t>& out) = 0;
 };
 
-Resources& resources();
-void setResources(Resources* replacement);
-Resources& platformResources();
+// The platform's back end (Win32 layer or null layer); the core reaches it with use<Resources>().
+template <>
+Resources& platform<Resources>();
 
 }  // namespace sys

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "sys/seam.h"
+#include "sys/window_handle.h"
+
 namespace sys {
 
 // The wave format of a buffer, the fields of the PCM format record; bitsPerSample is 0 when the
@@ -45,7 +48,7 @@ class SoundMixer {
   virtual ~SoundMixer() = default;
   // Takes the device for the window alone (SetCooperativeLevel with DSSCL_EXCLUSIVE). True on
   // success.
-  virtual bool setExclusiveLevel(void* window) = 0;
+  virtual bool setExclusiveLevel(WindowHandle window) = 0;
   // Makes a static buffer with frequency, pan and volume control of size bytes and copies the
   // samples in (CreateSoundBuffer with flags 0x100E2, Lock, Unlock). The samples must stay valid
   // for the life of the mixer: a restore writes them in again. Null on any failure.
@@ -67,13 +70,10 @@ class SoundOutput {
   // Starts the program's "WAVE" resource of that name and returns at once, cutting any sound
   // that this call started before (PlaySoundA with SND_RESOURCE | SND_ASYNC, no module).
   virtual void playResourceSound(const char* name) = 0;
-  // Shows text in a message box with caption and an OK button, owned by no window
-  // (MessageBoxA), then ends the process with exit code 0. Only a test's stand-in returns.
-  virtual void stopWithMessage(const char* text, const char* caption) = 0;
 };
 
-SoundOutput& soundOutput();
-void setSoundOutput(SoundOutput* replacement);
-SoundOutput& platformSoundOutput();
+// The platform's back end (Win32 layer or null layer); the core reaches it with use<SoundOutput>().
+template <>
+SoundOutput& platform<SoundOutput>();
 
 }  // namespace sys

@@ -5,11 +5,18 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/scene_object.h"
+#include "platform/button_bar.h"
+#include "platform/caption_button.h"
+#include "sys/menu_bar.h"
+
 namespace {
 
 constexpr std::string_view kKeyMark = "|key|";
 constexpr std::string_view kTextMark = "|str|";
 const char kMissing[] = "[translation missing]";
+// Menu texts are read into buffers of this size, so at most 199 bytes of an item are kept.
+constexpr int32_t kMenuTextSize = 200;
 
 }  // namespace
 
@@ -28,7 +35,13 @@ const char* TextCatalogue::lookup(const char* key) const {
 
 void TextCatalogue::load(const char* catalogue) {
   reset();
-  if (!catalogue) return;
+  if (catalogue) parse(catalogue);
+  translateMenu();
+  translateCaptions();
+  if (window) sys::use<sys::MenuBar>().redraw(window);
+}
+
+void TextCatalogue::parse(const char* catalogue) {
   const std::string_view all(catalogue);
   constexpr size_t npos = std::string_view::npos;
   size_t cursor = all.find(kKeyMark);
@@ -71,6 +84,8 @@ void TextCatalogue::addCopy(const char* key, size_t keyLength, const char* text,
 }
 
 void TextCatalogue::reset() {
+  restoreMenu();
+  restoreCaptions();
   keys.clear();
   texts.clear();
   savedMenuTexts.clear();
@@ -78,10 +93,90 @@ void TextCatalogue::reset() {
   captionsTranslated = false;
 }
 
-void TextCatalogue::attachWindow(void* windowHandle) {
+void TextCatalogue::attachWindow(sys::WindowHandle windowHandle) {
   window = windowHandle;
+  sys::MenuBar& menus = sys::use<sys::MenuBar>();
+  const sys::MenuHandle bar = window ? menus.menuOf(window) : nullptr;
+  if (bar && menus.isMenu(bar)) {
+    reset();
+    menu = bar;
+  }
 }
 
 void TextCatalogue::setButtonBar(ButtonBar* bar) {
   buttonBar = bar;
+}
+
+template <class Visit>
+void TextCatalogue::walkMenu(Visit visit) {
+  sys::MenuBar& menus = sys::use<sys::MenuBar>();
+  for (int32_t top = 0; top < menus.itemCount(menu); ++top) {
+    visit(menu, top);
+    const sys::MenuHandle dropDown = menus.subMenu(menu, top);
+    if (!menus.isMenu(dropDown)) continue;
+    for (int32_t item = 0; item < menus.itemCount(dropDown); ++item) visit(dropDown, item);
+  }
+}
+
+void TextCatalogue::translateMenu() {
+  sys::MenuBar& menus = sys::use<sys::MenuBar>();
+  if (!menus.isMenu(menu)) return;
+  restoreMenu();
+  walkMenu([&](sys::MenuHandle items, int32_t position) {
+    OwnedText saved(new char[kMenuTextSize]);
+    menus.itemText(items, position, saved.get(), kMenuTextSize);
+    menus.setItemText(items, position, lookup(saved.get()));
+    savedMenuTexts.push_back(std::move(saved));
+  });
+}
+
+void TextCatalogue::restoreMenu() {
+  // While closing, the window and the menu may be gone: the texts are only freed.
+  if (closing) {
+    savedMenuTexts.clear();
+    return;
+  }
+  sys::MenuBar& menus = sys::use<sys::MenuBar>();
+  if (!menus.isMenu(menu) || savedMenuTexts.empty()) return;
+  size_t next = 0;
+  walkMenu([&](sys::MenuHandle items, int32_t position) {
+    if (next < savedMenuTexts.size())
+      menus.setItemText(items, position, savedMenuTexts[next++].get());
+  });
+  savedMenuTexts.clear();
+}
+
+void TextCatalogue::translateCaptions() {
+  if (!buttonBar) return;
+  restoreCaptions();
+  int32_t index = 0;
+  for (SceneObject* o = buttonBar->first(); o; o = buttonBar->next(), ++index) {
+    auto* button = static_cast<CaptionButton*>(o);
+    if (button->caption()[0] == '\0') continue;
+    const size_t length = std::strlen(button->caption());
+    OwnedText saved(new char[length + 1]);
+    std::memcpy(saved.get(), button->caption(), length + 1);
+    button->setCaption(lookup(saved.get()));
+    savedCaptions.push_back(std::move(saved));
+    translatedButtons.push_back(index);
+  }
+  captionsTranslated = true;
+}
+
+void TextCatalogue::restoreCaptions() {
+  if (!captionsTranslated || !buttonBar) return;
+  // While closing, the buttons may be gone: the captions are only freed.
+  if (!closing) {
+    size_t next = 0;
+    int32_t index = 0;
+    for (SceneObject* o = buttonBar->first(); o && next < savedCaptions.size();
+         o = buttonBar->next(), ++index) {
+      // Exactly the buttons that were translated, even where a text came out empty.
+      if (translatedButtons[next] != index) continue;
+      static_cast<CaptionButton*>(o)->setCaption(savedCaptions[next++].get());
+    }
+  }
+  savedCaptions.clear();
+  translatedButtons.clear();
+  captionsTranslated = false;
 }

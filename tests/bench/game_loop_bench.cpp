@@ -12,7 +12,7 @@ namespace {
 
 class IdleLoop : public GameLoop {
  public:
-  IdleLoop() : GameLoop(&::services()) {}
+  IdleLoop() : GameLoop(&::services().keyboard, &::services().mouse) {}
   void update() override {}
 };
 

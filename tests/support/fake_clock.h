@@ -8,8 +8,8 @@
 
 class FakeClock : public sys::Clock {
  public:
-  FakeClock() { sys::setClock(this); }
-  ~FakeClock() override { sys::setClock(nullptr); }
+  FakeClock() { sys::install<sys::Clock>(this); }
+  ~FakeClock() override { sys::install<sys::Clock>(nullptr); }
 
   uint32_t now() override { return time; }
   void sleep(uint32_t ms) override {

@@ -14,8 +14,8 @@
 
 class FakeResources : public sys::Resources {
  public:
-  FakeResources() { sys::setResources(this); }
-  ~FakeResources() override { sys::setResources(nullptr); }
+  FakeResources() { sys::install<sys::Resources>(this); }
+  ~FakeResources() override { sys::install<sys::Resources>(nullptr); }
   FakeResources(const FakeResources&) = delete;
   FakeResources& operator=(const FakeResources&) = delete;
 

@@ -26,7 +26,7 @@ class DrawCounter : public GameWindowLink {
 
 class TestLoop : public GameLoop {
  public:
-  TestLoop() : GameLoop(&::services()) {}
+  TestLoop() : GameLoop(&::services().keyboard, &::services().mouse) {}
   void update() override {
     ++updates;
     playing = playScene != nullptr && currentScene() == playScene;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "game/guarded_counter.h"
+#include "engine/guarded_counter.h"
+#include "engine/number_display.h"
 #include "gfx/image_set.h"
-#include "gfx/number_display.h"
 
 namespace {
 

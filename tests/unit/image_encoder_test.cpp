@@ -15,8 +15,8 @@ namespace {
 // Serves encoded resources from memory under numeric ids.
 class MemoryResources : public sys::Resources {
  public:
-  MemoryResources() { sys::setResources(this); }
-  ~MemoryResources() override { sys::setResources(nullptr); }
+  MemoryResources() { sys::install<sys::Resources>(this); }
+  ~MemoryResources() override { sys::install<sys::Resources>(nullptr); }
   bool find(sys::ResourceType, const char* name, const uint8_t*& data, uint32_t& size) override {
     auto found = blocks.find(sys::resourceIdOf(name));
     if (found == blocks.end() || found->second.empty()) return false;

@@ -8,8 +8,8 @@
 
 #include "gfx/image.h"
 #include "gfx/image_set.h"
+#include "gfx/palette.h"
 #include "gfx/resource_reader.h"
-#include "platform/palette.h"
 #include "sys/null/null_resources.h"
 
 namespace {

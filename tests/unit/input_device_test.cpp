@@ -13,8 +13,8 @@ namespace {
 // Keys as the system reports them: down now, or pressed since the previous call for that key.
 class FakeKeys : public sys::KeyState {
  public:
-  FakeKeys() { sys::setKeyState(this); }
-  ~FakeKeys() override { sys::setKeyState(nullptr); }
+  FakeKeys() { sys::install<sys::KeyState>(this); }
+  ~FakeKeys() override { sys::install<sys::KeyState>(nullptr); }
   bool downOrPressed(int key) override {
     const bool result = held.count(key) || tapped.count(key);
     tapped.erase(key);

@@ -116,10 +116,10 @@ class MidiPlayerTest : public ::testing::Test {
  protected:
   MidiPlayerTest() {
     streamLog = &log;
-    sys::setMidiStreamFactory(&makeFakeStream);
+    sys::installMaker<sys::MidiStream>(&makeFakeStream);
   }
   ~MidiPlayerTest() override {
-    sys::setMidiStreamFactory(nullptr);
+    sys::installMaker<sys::MidiStream>(nullptr);
     streamLog = nullptr;
   }
   void load(MidiPlayer& player, const Bytes& image) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "engine/number_display.h"
 #include "gfx/image_set.h"
-#include "gfx/number_display.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 // Palettes: the default ramp, gradients at the edges of the table, and palette bitmaps.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "../support/fake_resources.h"
-#include "../support/palette_bitmap.h"
-#include "platform/palette.h"
+#include "gfx/palette.h"
+#include "images/palette_bitmap.h"
 
 namespace {
 
@@ -52,10 +54,10 @@ TEST(PaletteTest, GradientsStayInsideTheTable) {
 
 TEST(PaletteTest, LoadsTheColourTableOfAPaletteBitmap) {
   FakeResources resources;
-  Rgb colours[256];
+  std::array<images::Rgb, 256> colours;
   for (int i = 0; i < 256; ++i) colours[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
-  resources.add(sys::ResourceType::Bitmap, 140, paletteBitmap(colours));
-  std::vector<uint8_t> damaged = paletteBitmap(colours);
+  resources.add(sys::ResourceType::Bitmap, 140, images::paletteBitmap(colours));
+  std::vector<uint8_t> damaged = images::paletteBitmap(colours);
   damaged.resize(14 + 40 + 100);  // the colour table is cut short
   resources.add(sys::ResourceType::Bitmap, 141, damaged);
 

@@ -9,6 +9,7 @@
 
 #include "audio/sound_device.h"
 #include "audio/sound_effect.h"
+#include "sys/message_box.h"
 #include "sys/resources.h"
 #include "sys/sound_output.h"
 
@@ -29,8 +30,8 @@ Bytes waveImage(uint8_t formatSize) {
 
 class FakeResources : public sys::Resources {
  public:
-  FakeResources() { sys::setResources(this); }
-  ~FakeResources() override { sys::setResources(nullptr); }
+  FakeResources() { sys::install<sys::Resources>(this); }
+  ~FakeResources() override { sys::install<sys::Resources>(nullptr); }
   bool find(sys::ResourceType type, const char* name, const uint8_t*& data,
             uint32_t& size) override {
     auto it = waves.find(sys::resourceIdOf(name));
@@ -94,8 +95,8 @@ class FakeMixer : public sys::SoundMixer {
 
 class FakeOutput : public sys::SoundOutput {
  public:
-  FakeOutput() { sys::setSoundOutput(this); }
-  ~FakeOutput() override { sys::setSoundOutput(nullptr); }
+  FakeOutput() { sys::install<sys::SoundOutput>(this); }
+  ~FakeOutput() override { sys::install<sys::SoundOutput>(nullptr); }
   void probeWaveOutput() override { log.push_back("probe"); }
   std::unique_ptr<sys::SoundMixer> createMixer() override {
     if (!mixerAvailable) return nullptr;
@@ -106,15 +107,28 @@ class FakeOutput : public sys::SoundOutput {
   void playResourceSound(const char* name) override {
     log.push_back("system " + std::to_string(sys::resourceIdOf(name)));
   }
-  void stopWithMessage(const char* text, const char* caption) override {
-    log.push_back(std::string("message ") + caption + ": " + text);
-  }
 
   Log log;
   bool mixerAvailable = true;
   bool levelGranted = true;
   bool duplicates = true;
   FakeMixer* lastMixer = nullptr;
+};
+
+// The fatal message of a failed load lands in the same log instead of ending the test.
+class FakeMessageBoxes : public sys::MessageBoxes {
+ public:
+  explicit FakeMessageBoxes(Log& logIn) : log(logIn) { sys::install<sys::MessageBoxes>(this); }
+  ~FakeMessageBoxes() override { sys::install<sys::MessageBoxes>(nullptr); }
+  sys::MessageAnswer ask(sys::WindowHandle, const char*, const char*,
+                         sys::MessageButtons) override {
+    return sys::MessageAnswer::Ok;
+  }
+  void stopWithMessage(const char* text, const char* caption) override {
+    log.push_back(std::string("message ") + caption + ": " + text);
+  }
+
+  Log& log;
 };
 
 class SoundEffectTest : public ::testing::Test {
@@ -138,6 +152,7 @@ class SoundEffectTest : public ::testing::Test {
 
   FakeResources resources;
   FakeOutput output;
+  FakeMessageBoxes messages{output.log};
   SoundDevice device;
   SoundEffect effect{&device};
 };

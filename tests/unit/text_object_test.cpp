@@ -6,7 +6,7 @@
 
 #include "../support/font_strip.h"
 #include "app/services.h"
-#include "gfx/text_object.h"
+#include "engine/text_object.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "../support/font_strip.h"
 #include "app/services.h"
-#include "gfx/text_object.h"
-#include "platform/palette.h"
+#include "engine/text_object.h"
+#include "gfx/palette.h"
 #include "png_writer.h"
 #include "text/built_in_catalogue.h"
 #include "text/text_catalogue.h"

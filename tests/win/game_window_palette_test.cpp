@@ -2,7 +2,9 @@
 // a palette bitmap comes out in exactly the palette's colours, and the DIB section is remade
 // only when the shown palette changes.
 #include <gtest/gtest.h>
+
 #include <windows.h>
+#include <array>
 
 #include <cstdio>
 #include <string>
@@ -10,9 +12,9 @@
 
 #include "app/services.h"
 #include "gfx/image.h"
+#include "gfx/palette.h"
+#include "images/palette_bitmap.h"
 #include "platform/game_window.h"
-#include "platform/palette.h"
-#include "support/palette_bitmap.h"
 
 namespace {
 
@@ -21,13 +23,13 @@ constexpr int32_t kHeight = 319;
 
 // Writes a palette bitmap as bitmap_<id>.bmp in a fresh folder that becomes the current one, so
 // the palette is found through the loose-file stand-in for a bitmap resource.
-void writePaletteBitmap(uint16_t id, const Rgb (&colours)[256]) {
+void writePaletteBitmap(uint16_t id, const std::array<images::Rgb, 256>& colours) {
   char temp[MAX_PATH];
   ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
   const std::string folder = std::string(temp) + "plimo_palette_test";
   CreateDirectoryA(folder.c_str(), nullptr);
   ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
-  const std::vector<uint8_t> bytes = paletteBitmap(colours);
+  const std::vector<uint8_t> bytes = images::paletteBitmap(colours);
   char name[32];
   std::snprintf(name, sizeof name, "bitmap_%u.bmp", unsigned(id));
   FILE* file = std::fopen(name, "wb");
@@ -80,7 +82,7 @@ void pumpFor(GameWindow& window, DWORD milliseconds) {
 }
 
 TEST(GameWindowPaletteTest, ThePictureShowsExactlyThePaletteColours) {
-  Rgb colours[256];
+  std::array<images::Rgb, 256> colours;
   for (int i = 0; i < 256; ++i)
     colours[i] = {uint8_t(i), uint8_t((i * 37) & 0xFF), uint8_t(255 - (i * 11 & 0xFF))};
   writePaletteBitmap(900, colours);
@@ -88,7 +90,8 @@ TEST(GameWindowPaletteTest, ThePictureShowsExactlyThePaletteColours) {
   scene.loadFromBitmap(uint16_t(900));
   ASSERT_EQ(scene.colours()[200].green, (200 * 37) & 0xFF) << "palette bitmap not read";
 
-  GameWindow window(&services(), GetModuleHandleA(nullptr), "Plimo palette test");
+  GameWindow window(&services().screen, &services().sound, &services().mouse,
+                    GetModuleHandleA(nullptr), "Plimo palette test");
   window.setBackBufferSize(kWidth, kHeight);
   window.create();
   pumpFor(window, 300);
@@ -120,7 +123,8 @@ TEST(GameWindowPaletteTest, ThePictureShowsExactlyThePaletteColours) {
 TEST(GameWindowPaletteTest, TheBackBufferIsRemadeOnlyWhenTheShownPaletteChanges) {
   Palette title, play;
   play.setGradient(0, 256, 0, 0, 0, 255, 0, 0);
-  GameWindow window(&services(), GetModuleHandleA(nullptr), "Plimo rebuild test");
+  GameWindow window(&services().screen, &services().sound, &services().mouse,
+                    GetModuleHandleA(nullptr), "Plimo rebuild test");
   window.setBackBufferSize(kWidth, kHeight);
   window.create();
   EXPECT_EQ(window.backBufferRebuilds(), 0);

@@ -13,9 +13,9 @@
 
 #include "gfx/image.h"
 #include "gfx/image_set.h"
+#include "gfx/palette.h"
 #include "images/image_resources.h"
 #include "images/scene_previews.h"
-#include "platform/palette.h"
 #include "png_writer.h"
 #include "sys/null/null_resources.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "images/palette_table.h"
+#include "images/rgb.h"
 
 namespace images {
 

@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace images {
+#include "images/rgb.h"
 
-struct Rgb {
-  uint8_t r = 0, g = 0, b = 0;
-};
+namespace images {
 
 struct Ramp {
   int first = 0;

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "gfx/palette.h"
 #include "images/image_resources.h"
-#include "platform/palette.h"
 
 namespace images {
 

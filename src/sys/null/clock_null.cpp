@@ -20,7 +20,8 @@ class SteadyClock : public Clock {
 
 }  // namespace
 
-Clock& platformClock() {
+template <>
+Clock& platform<Clock>() {
   static SteadyClock instance;
   return instance;
 }

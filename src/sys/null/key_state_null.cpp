@@ -12,7 +12,8 @@ class NoKeys : public KeyState {
 
 }  // namespace
 
-KeyState& platformKeyState() {
+template <>
+KeyState& platform<KeyState>() {
   static NoKeys instance;
   return instance;
 }

@@ -19,7 +19,8 @@ class AbsentMidiStream : public MidiStream {
 
 }  // namespace
 
-std::unique_ptr<MidiStream> makePlatformMidiStream() {
+template <>
+std::unique_ptr<MidiStream> makePlatform<MidiStream>() {
   return std::make_unique<AbsentMidiStream>();
 }
 

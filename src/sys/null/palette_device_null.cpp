@@ -50,8 +50,8 @@ class NullPaletteDevice : public PaletteDevice {
     const uint8_t* data = nullptr;
     uint32_t size = 0;
     std::vector<uint8_t> file;
-    if (!resources().find(ResourceType::Bitmap, name, data, size)) {
-      if (!resources().readLooseFile(ResourceType::Bitmap, name, file)) return false;
+    if (!use<Resources>().find(ResourceType::Bitmap, name, data, size)) {
+      if (!use<Resources>().readLooseFile(ResourceType::Bitmap, name, file)) return false;
       data = file.data();
       size = static_cast<uint32_t>(file.size());
     }
@@ -71,7 +71,8 @@ class NullPaletteDevice : public PaletteDevice {
 
 }  // namespace
 
-PaletteDevice& platformPaletteDevice() {
+template <>
+PaletteDevice& platform<PaletteDevice>() {
   static NullPaletteDevice instance;
   return instance;
 }

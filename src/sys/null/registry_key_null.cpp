@@ -67,7 +67,8 @@ class MemoryRegistryKey : public RegistryKey {
 
 }  // namespace
 
-std::unique_ptr<RegistryKey> makePlatformRegistryKey() {
+template <>
+std::unique_ptr<RegistryKey> makePlatform<RegistryKey>() {
   return std::make_unique<MemoryRegistryKey>();
 }
 

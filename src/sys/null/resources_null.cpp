@@ -80,7 +80,8 @@ void setResourceDir(const std::string& folder) {
   instance().setFolder(folder);
 }
 
-Resources& platformResources() {
+template <>
+Resources& platform<Resources>() {
   return instance();
 }
 

@@ -21,7 +21,8 @@ class Win32Clock : public Clock {
 
 }  // namespace
 
-Clock& platformClock() {
+template <>
+Clock& platform<Clock>() {
   static Win32Clock instance;
   return instance;
 }

@@ -26,7 +26,8 @@ HWND gameWindowHandle() {
   return theGameWindow;
 }
 
-KeyState& platformKeyState() {
+template <>
+KeyState& platform<KeyState>() {
   static Win32KeyState instance;
   return instance;
 }

@@ -101,7 +101,8 @@ class Win32MidiStream : public MidiStream {
 
 }  // namespace
 
-std::unique_ptr<MidiStream> makePlatformMidiStream() {
+template <>
+std::unique_ptr<MidiStream> makePlatform<MidiStream>() {
   return std::make_unique<Win32MidiStream>();
 }
 

@@ -60,7 +60,8 @@ class Win32PaletteDevice : public PaletteDevice {
 
 }  // namespace
 
-PaletteDevice& platformPaletteDevice() {
+template <>
+PaletteDevice& platform<PaletteDevice>() {
   static Win32PaletteDevice instance;
   return instance;
 }

@@ -56,7 +56,8 @@ class Win32RegistryKey : public RegistryKey {
 
 }  // namespace
 
-std::unique_ptr<RegistryKey> makePlatformRegistryKey() {
+template <>
+std::unique_ptr<RegistryKey> makePlatform<RegistryKey>() {
   return std::make_unique<Win32RegistryKey>();
 }
 

@@ -57,7 +57,8 @@ class Win32Resources : public Resources {
 
 }  // namespace
 
-Resources& platformResources() {
+template <>
+Resources& platform<Resources>() {
   static Win32Resources instance;
   return instance;
 }

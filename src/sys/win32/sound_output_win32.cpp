@@ -1,10 +1,9 @@
-// Sound effects on DirectSound, the PlaySoundA fallback and the fatal message of a failed load.
+// Sound effects on DirectSound and the PlaySoundA fallback.
 #include <windows.h>
 
 #include <dsound.h>
 #include <mmsystem.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -79,7 +78,7 @@ class DirectSoundMixer : public SoundMixer {
   DirectSoundMixer(const DirectSoundMixer&) = delete;
   DirectSoundMixer& operator=(const DirectSoundMixer&) = delete;
 
-  bool setExclusiveLevel(void* window) override {
+  bool setExclusiveLevel(WindowHandle window) override {
     return SUCCEEDED(directSound_->SetCooperativeLevel(static_cast<HWND>(window), DSSCL_EXCLUSIVE));
   }
 
@@ -143,16 +142,12 @@ class Win32SoundOutput : public SoundOutput {
   void playResourceSound(const char* name) override {
     PlaySoundA(name, nullptr, SND_RESOURCE | SND_ASYNC);
   }
-
-  void stopWithMessage(const char* text, const char* caption) override {
-    MessageBoxA(nullptr, text, caption, MB_OK);
-    std::exit(0);
-  }
 };
 
 }  // namespace
 
-SoundOutput& platformSoundOutput() {
+template <>
+SoundOutput& platform<SoundOutput>() {
   static Win32SoundOutput instance;
   return instance;
 }

@@ -1,5 +1,5 @@
 // Number displays: the digit text of the counter's value and its placement.
-#include "gfx/number_display.h"
+#include "engine/number_display.h"
 
 #include "gfx/image.h"
 #include "gfx/image_set.h"

@@ -1,5 +1,5 @@
 // Bounded reads of little- and big-endian numbers and MIDI variable-length numbers.
-#include "audio/byte_reader.h"
+#include "base/byte_reader.h"
 
 #include <cstring>
 

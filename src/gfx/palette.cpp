@@ -1,5 +1,5 @@
 // Palettes: ramps, palette bitmaps and the display palette.
-#include "platform/palette.h"
+#include "gfx/palette.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ Palette::Palette() {
 }
 
 Palette::~Palette() {
-  sys::paletteDevice().destroy(handle_);
+  sys::use<sys::PaletteDevice>().destroy(handle_);
 }
 
 void Palette::setGradient(int32_t first, int32_t count, uint8_t r0, uint8_t g0, uint8_t b0,
@@ -43,7 +43,7 @@ void Palette::setGradient(int32_t first, int32_t count, uint8_t r0, uint8_t g0, 
 void Palette::loadFromBitmap(const char* name) {
   sys::PaletteColour loaded[256];
   for (int i = 0; i < 256; ++i) loaded[i] = entries.colours[i];
-  if (!sys::paletteDevice().loadBitmapColours(name, loaded)) return;
+  if (!sys::use<sys::PaletteDevice>().loadBitmapColours(name, loaded)) return;
   for (int i = 0; i < 256; ++i) {
     entries.colours[i] = loaded[i];
     entries.colours[i].flags = kPaletteNoCollapse;
@@ -56,6 +56,6 @@ void Palette::loadFromBitmap(uint16_t resourceId) {
 }
 
 void Palette::realize() {
-  sys::paletteDevice().destroy(handle_);
-  handle_ = sys::paletteDevice().create(entries.colours);
+  sys::use<sys::PaletteDevice>().destroy(handle_);
+  handle_ = sys::use<sys::PaletteDevice>().create(entries.colours);
 }

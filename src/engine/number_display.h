@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/guarded_counter.h"
+#include "engine/guarded_counter.h"
 
 class ImageSet;
 

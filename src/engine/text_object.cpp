@@ -1,6 +1,6 @@
 // Text objects: the character grid, its cursor and scrolling, font strips split into glyphs, and
 // drawing the non-blank cells.
-#include "gfx/text_object.h"
+#include "engine/text_object.h"
 
 #include <cstring>
 

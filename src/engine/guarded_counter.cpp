@@ -1,7 +1,7 @@
 // Guarded counters: the two-word storage form, its check and the counter operations.
-#include "game/guarded_counter.h"
+#include "engine/guarded_counter.h"
 
-#include "app/app_state.h"
+#include "engine/shared_state.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ GuardedCounter::GuardedCounter() {
 
 uint32_t GuardedCounter::checkedValue() const {
   const uint32_t value = uint32_t(*valueWord) ^ kValueMask;
-  if (seal(value) != uint32_t(*sealWord)) appState().tamperFlag = true;
+  if (seal(value) != uint32_t(*sealWord)) sharedState().tamperFlag = true;
   return value;
 }
 
