@@ -54,6 +54,7 @@ def create_app(config: ServerConfig) -> Flask:
     )
     app.add_template_filter(filters.duration)
     app.add_template_filter(filters.public_name)
+    app.add_template_filter(filters.not_counted)
     app.extensions["plimo_builds"] = BuildTable(config.build_sources)
     app.teardown_appcontext(_close_db)
 

@@ -59,7 +59,6 @@ def member_page():
         login_failed=session.pop("login_failed", False),
         scores=db.member_registrations(conn, member["id"]) if member else [],
         top=db.top_scores(conn, TOP_PLACES),
-        flags={"tampered": db.FLAG_TAMPERED, "unknown_build": db.FLAG_UNKNOWN_BUILD},
     )
 
 
