@@ -108,6 +108,9 @@ def serve(args, db_path: Path) -> int:
     server = waitress.create_server(app, host=args.host, port=args.port, threads=args.threads,
                                     connection_limit=256, max_request_body_size=4 * 1024 * 1024,
                                     ident="plimo")
+    if args.host not in ("127.0.0.1", "localhost", "::1"):
+        print("server: warning: plain HTTP; the member page receives passwords from the game "
+              "unencrypted, so serve other machines only on a trusted network", file=sys.stderr)
     host = server.effective_host
     shown = f"[{host}]" if ":" in str(host) else host
     print(f"Serving on http://{shown}:{server.effective_port}/", flush=True)
