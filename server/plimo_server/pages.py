@@ -46,7 +46,9 @@ def member_page():
     if request.query_string:
         # The game puts the password into the address; it goes straight into the session and the
         # browser is sent on to the bare address, so it stays in neither the address bar nor history.
-        _log_in(query_texts())
+        query = query_texts()
+        if "loginname" in query or "loginpassword" in query:
+            _log_in(query)
         return redirect(url_for("pages.member_page"), code=303)
 
     conn = get_db()
