@@ -11,6 +11,7 @@ packages=(
   pulseaudio pulseaudio-utils sox
   googletest libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
   sqlite3 python3
+  python3-flask python3-waitress python3-pytest python3-hypothesis
 )
 
 missing=()

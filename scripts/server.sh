@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Starts our competition server (score registration and web pages), or adds a member:
+#   scripts/server.sh [--host H] [--port N] [--db FILE] [--builds DIR] [--version N]
+#   scripts/server.sh --db FILE --add-member USER PASSWORD
+# Debian's own interpreter, since the python3-* packages it needs are installed for that one.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+python=/usr/bin/python3
+if [ ! -x "$python" ]; then
+  echo "server.sh: $python is missing: run scripts/install-deps.sh as root" >&2
+  exit 1
+fi
+exec "$python" "$root/server/main.py" "$@"

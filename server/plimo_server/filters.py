@@ -1,0 +1,28 @@
+"""Template filters for the member page."""
+
+from .db import FLAG_TAMPERED, FLAG_UNKNOWN_BUILD
+
+
+def duration(ms) -> str:
+    """Milliseconds as h:mm:ss or m:ss."""
+    if not isinstance(ms, int) or ms < 0:
+        return "-"
+    seconds = ms // 1000
+    hours, rest = divmod(seconds, 3600)
+    minutes, seconds = divmod(rest, 60)
+    return f"{hours}:{minutes:02}:{seconds:02}" if hours else f"{minutes}:{seconds:02}"
+
+
+def public_name(user_name: str) -> str:
+    """What the top list shows of a member: the part of the e-mail address before the "@", so
+    the list does not hand every member's address to everyone who opens it."""
+    return user_name.split("@", 1)[0]
+
+
+def not_counted(flags: int) -> str:
+    """Why a registration is not in the standings, or nothing when it is."""
+    if flags & FLAG_TAMPERED:
+        return "not counted: the game reported a changed score"
+    if flags & FLAG_UNKNOWN_BUILD:
+        return "not counted: unknown version of the game"
+    return ""

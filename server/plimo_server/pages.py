@@ -1,0 +1,112 @@
+"""The web pages the game opens in the browser: the member page, send-the-game, the version,
+missing-component and redirect pages."""
+
+import logging
+from urllib.parse import parse_qsl
+
+from flask import Blueprint, redirect, render_template, request, session, url_for
+
+from . import db
+from .app import get_db
+from .passwords import verify_password
+from .texts import decode_text, has_control_characters
+
+MAX_QUERY_TEXT = 254  # the longest e-mail address there is room for
+TOP_PLACES = 20
+
+log = logging.getLogger("plimo_server")
+bp = Blueprint("pages", __name__)
+
+
+def query_texts() -> dict:
+    """The query's values as text. Percent escapes are undone to bytes first, so a name typed
+    in the Windows code page reads the same as in the registration form."""
+    pairs = parse_qsl(request.query_string.decode("latin-1"), keep_blank_values=True,
+                      encoding="latin-1")
+    return {k: decode_text(v.encode("latin-1")) for k, v in pairs}
+
+
+def _log_in(query: dict) -> None:
+    # A fresh session either way, so a cookie from before cannot carry over to this member.
+    session.clear()
+    user, password = query.get("loginname", ""), query.get("loginpassword", "")
+    member = None
+    if user and password and len(user) <= MAX_QUERY_TEXT and len(password) <= MAX_QUERY_TEXT:
+        member = db.find_member(get_db(), user)
+    if member is not None and verify_password(password, member["password_hash"]):
+        session["member_id"] = member["id"]
+        log.info("member page: %r logged in", member["user_name"])
+    else:
+        session["login_failed"] = True
+        log.info("member page: login refused")
+
+
+@bp.get("/user/default.asp")
+def member_page():
+    if request.query_string:
+        # The game puts the password into the address; it goes straight into the session and the
+        # browser is sent on to the bare address, so it stays in neither the address bar nor history.
+        query = query_texts()
+        if "loginname" in query or "loginpassword" in query:
+            _log_in(query)
+        return redirect(url_for("pages.member_page"), code=303)
+
+    conn = get_db()
+    member = None
+    if "member_id" in session:
+        member = db.member_by_id(conn, session["member_id"])
+    return render_template(
+        "member.html",
+        member=member,
+        login_failed=session.pop("login_failed", False),
+        scores=db.member_registrations(conn, member["id"]) if member else [],
+        top=db.top_scores(conn, TOP_PLACES),
+    )
+
+
+@bp.get("/sendgamefromgame.asp")
+def send_game():
+    query = query_texts()
+    sender, recipient = query.get("from", "").strip(), query.get("to", "").strip()
+    values = (query.get("computerid", ""), query.get("gameid", ""), sender, recipient)
+    if (not recipient or any(len(v) > MAX_QUERY_TEXT for v in values)
+            or any(has_control_characters(v) for v in values)):
+        return render_template("message.html", title="The game was not sent",
+                               text="Please give one e-mail address for your friend."), 400
+    db.record_send_game(get_db(), *values)
+    return render_template("send_game.html", sender=sender, recipient=recipient)
+
+
+@bp.get("/version.asp")
+def version_page():
+    return render_template("version.html", version=request.args.get("gameid", "")[:16])
+
+
+@bp.get("/dll/")
+def dll_page():
+    return render_template(
+        "message.html", title="Internet component missing",
+        text="The game could not find the Internet component of Windows (WinInet) that it "
+             "needs to register scores. Install or repair it, then register again.")
+
+
+REDIRECT_PAGES = {
+    "new_user": ("Become a member",
+                 "Membership of the competition is arranged by its organiser: ask them to add "
+                 "your e-mail address, then register your score again."),
+    "nimbari": ("Nimbari", "Thank you for playing Plimo Adventures."),
+}
+
+
+@bp.get("/redirect.asp")
+def redirect_page():
+    button = request.args.get("button", "")
+    if button.startswith("getpass"):
+        return render_template(
+            "message.html", title="Forgotten password",
+            text="The organiser of the competition can set a new password for you.")
+    if button in REDIRECT_PAGES:
+        title, text = REDIRECT_PAGES[button]
+        return render_template("message.html", title=title, text=text)
+    return render_template("message.html", title="Not found",
+                           text="There is no page for this button."), 404

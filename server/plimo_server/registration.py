@@ -1,0 +1,74 @@
+"""The score registration the game posts: decode, log the member in, check the build, store.
+
+Answers: "0" registered, "2" not a member, "3" wrong password, each followed by the current
+version number on the second line. A request that is not well formed gets HTTP 400 with a body
+that starts with 400, since the game takes a reply without a leading number for a success.
+"""
+
+import logging
+
+from flask import Blueprint, Response, current_app, request
+
+from . import db
+from .app import builds, get_db
+from .form import FormError, decode_registration, split_body
+from .passwords import verify_password
+
+PATH = "/r0005.asp"
+MAX_BODY = 64 * 1024
+
+REGISTERED, NOT_A_MEMBER, WRONG_PASSWORD = 0, 2, 3
+
+log = logging.getLogger("plimo_server")
+bp = Blueprint("registration", __name__)
+
+
+def answer(code: int) -> Response:
+    version = current_app.config["PLIMO"].version
+    return Response(f"{code}\r\n{version}\r\n", mimetype="text/plain")
+
+
+def refusal(status: int, reason: str) -> Response:
+    return Response(f"{status}\r\n0\r\n{reason}\r\n", status=status, mimetype="text/plain")
+
+
+def _read_body():
+    if request.content_length is not None and request.content_length > MAX_BODY:
+        return None
+    body = request.stream.read(MAX_BODY + 1)
+    return body if len(body) <= MAX_BODY else None
+
+
+@bp.post(PATH)
+def register():
+    body = _read_body()
+    if body is None:
+        log.info("registration refused: body over %d bytes", MAX_BODY)
+        return refusal(400, "the request is too large")
+    try:
+        reg = decode_registration(split_body(body), current_app.config["PLIMO"].key)
+    except FormError as e:
+        log.info("registration refused: %s", e)
+        return refusal(400, str(e))
+
+    conn = get_db()
+    member = db.find_member(conn, reg.user_name)
+    if member is None:
+        log.info("registration for %r: not a member", reg.user_name)
+        return answer(NOT_A_MEMBER)
+    if not verify_password(reg.password, member["password_hash"]):
+        log.info("registration for %r: wrong password", reg.user_name)
+        return answer(WRONG_PASSWORD)
+
+    build = builds().lookup(reg.program_size, reg.program_crc32)
+    flags = 0
+    if reg.score < 0:
+        flags |= db.FLAG_TAMPERED
+    if build is None:
+        flags |= db.FLAG_UNKNOWN_BUILD
+    stored = db.record_registration(conn, member["id"], reg, build.name if build else None,
+                                    flags, reg.digest)
+    log.info("registration for %r: %s, score %d, build %s, flags %d", member["user_name"],
+             "stored" if stored else "repeated request, already stored", reg.score,
+             build.name if build else "unknown", flags)
+    return answer(REGISTERED)

@@ -1,0 +1,176 @@
+"""Fixtures of the server tests: a fake program with its accepted-build record, and the two ways
+of reaching the server (Flask's test client and a real server started by scripts/server.sh),
+offered as one `target` so the same cases run through both."""
+
+import contextlib
+import http.client
+import itertools
+import zlib
+import os
+import signal
+import subprocess
+import sys
+import threading
+from dataclasses import dataclass
+from pathlib import Path
+
+import pytest
+
+from plimo_server import ServerConfig, create_app, db
+from plimo_server.passwords import hash_password
+from plimo_server.scramble import parse_key
+
+REPO_ROOT = Path(__file__).resolve().parents[2]
+SERVER_SH = REPO_ROOT / "scripts" / "server.sh"
+TEST_KEY_HEX = "C4175E0A9B31D268"
+TEST_KEY = parse_key(TEST_KEY_HEX)
+# Test members get cheap hashes; the cost is read back from each stored hash.
+CHEAP_COST = (2**10, 8, 1)
+LIVE_VERSION = 2
+
+_names = itertools.count(1)
+
+
+def unique_name(prefix="player") -> str:
+    return f"{prefix}{next(_names)}@example.com"
+
+
+@dataclass
+class Reply:
+    status: int
+    text: str
+    headers: dict
+
+
+def add_member(db_path, user, password):
+    with contextlib.closing(db.connect(db_path)) as conn:
+        assert db.add_member(conn, user, hash_password(password, CHEAP_COST))
+
+
+def table_counts(db_path) -> dict:
+    with contextlib.closing(db.connect(db_path)) as conn:
+        return {t: conn.execute(f"SELECT count(*) FROM {t}").fetchone()[0]
+                for t in ("members", "registrations", "send_game_requests", "settings")}
+
+
+def query(db_path, sql, params=()):
+    with contextlib.closing(db.connect(db_path)) as conn:
+        return [tuple(r) for r in conn.execute(sql, params).fetchall()]
+
+
+def top_users(db_path, places=1000) -> list:
+    with contextlib.closing(db.connect(db_path)) as conn:
+        return [r["user_name"] for r in db.top_scores(conn, places)]
+
+
+@pytest.fixture(scope="session")
+def program(tmp_path_factory):
+    """A stand-in for the game's executable and the build folder with its record.
+    Returns (builds folder, (size, crc32))."""
+    folder = tmp_path_factory.mktemp("builds")
+    exe = folder / "plimo.exe"
+    exe.write_bytes(b"MZ" + bytes(range(256)) * 300)
+    (folder / "win32").mkdir()
+    subprocess.run([sys.executable, str(REPO_ROOT / "server" / "make_build_record.py"), str(exe),
+                    "win32", str(folder / "win32" / "accepted_build.json")], check=True)
+    return folder, (exe.stat().st_size, zlib.crc32(exe.read_bytes()))
+
+
+class AppTarget:
+    kind = "app"
+    version = 1
+
+    def __init__(self, tmp_path, builds):
+        self.db_path = tmp_path / "scores.sqlite3"
+        self.app = create_app(ServerConfig(db_path=self.db_path, key=TEST_KEY,
+                                           build_sources=[builds], version=self.version))
+        self.client = self.app.test_client()
+
+    def _reply(self, r) -> Reply:
+        return Reply(r.status_code, r.get_data(as_text=True), dict(r.headers))
+
+    def post(self, path, data: bytes) -> Reply:
+        return self._reply(self.client.post(
+            path, data=data, content_type="application/x-www-form-urlencoded"))
+
+    def get(self, path) -> Reply:
+        return self._reply(self.client.get(path))
+
+
+class LiveServer:
+    """scripts/server.sh on a port the system picks, its log collected in a file."""
+
+    kind = "live"
+    version = LIVE_VERSION
+
+    def __init__(self, folder: Path, builds: Path):
+        self.db_path = folder / "live.sqlite3"
+        self.log_path = folder / "server.log"
+        env = dict(os.environ, PLIMO_SCRAMBLE_KEY=TEST_KEY_HEX)
+        self._log = open(self.log_path, "w")
+        self.proc = subprocess.Popen(
+            [str(SERVER_SH), "--port", "0", "--db", str(self.db_path), "--builds", str(builds),
+             "--version", str(LIVE_VERSION), "--threads", "8"],
+            stdout=subprocess.PIPE, stderr=self._log, text=True, env=env)
+        watchdog = threading.Timer(30, self.proc.kill)
+        watchdog.start()
+        self.startup = []
+        try:
+            for line in self.proc.stdout:
+                self.startup.append(line.rstrip("\n"))
+                if line.startswith("Serving on http://"):
+                    break
+        finally:
+            watchdog.cancel()
+        last = self.startup[-1] if self.startup else ""
+        assert last.startswith("Serving on http://127.0.0.1:"), self.startup
+        self.port = int(last.rsplit(":", 1)[1].rstrip("/"))
+
+    def request(self, method, path, data=None, headers=None) -> Reply:
+        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
+        try:
+            conn.request(method, path, body=data, headers=headers or {})
+            r = conn.getresponse()
+            return Reply(r.status, r.read().decode("utf-8", "replace"), dict(r.getheaders()))
+        finally:
+            conn.close()
+
+    def post(self, path, data: bytes) -> Reply:
+        return self.request("POST", path, data,
+                            {"Content-Type": "application/x-www-form-urlencoded"})
+
+    def get(self, path) -> Reply:
+        return self.request("GET", path)
+
+    def log_text(self) -> str:
+        self._log.flush()
+        return self.log_path.read_text(encoding="utf-8", errors="replace")
+
+    def stop(self) -> int:
+        self.proc.send_signal(signal.SIGTERM)
+        try:
+            return self.proc.wait(timeout=15)
+        finally:
+            if self.proc.poll() is None:
+                self.proc.kill()
+            self.proc.stdout.close()
+            self._log.close()
+
+
+@pytest.fixture(scope="session")
+def live_server(tmp_path_factory, program):
+    server = LiveServer(tmp_path_factory.mktemp("live"), program[0])
+    yield server
+    assert server.stop() == 0, "the server did not stop cleanly on SIGTERM"
+
+
+@pytest.fixture(params=["app", "live"])
+def target(request, tmp_path, program):
+    if request.param == "app":
+        return AppTarget(tmp_path, program[0])
+    return request.getfixturevalue("live_server")
+
+
+@pytest.fixture
+def app_target(tmp_path, program):
+    return AppTarget(tmp_path, program[0])
