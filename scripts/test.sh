@@ -36,6 +36,14 @@ run_ctest native build/native
 run_ctest win64 build/win64
 run_ctest win32 build/win32 -L pe
 
+echo "== testing server"
+if "$root/scripts/test-server.sh"; then
+  summary+=("server: pytest passed")
+else
+  summary+=("server: pytest FAILED")
+  failed=1
+fi
+
 echo
 echo "== summary"
 for line in "${summary[@]}"; do echo "  $line"; done
