@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/app_state.h"
+#include "app/commands.h"
 #include "app/pending_score.h"
 #include "app/services.h"
 #include "app/settings_store.h"
@@ -16,39 +17,6 @@
 namespace {
 
 const char kTitle[] = "Plimo Adventures";
-
-// Carries out the one command the window recorded in this pass.
-void carryOutCommand(uint16_t command, GameWindow& window, Game& game) {
-  AppState& app = appState();
-  switch (command) {
-    case CMD_NEW_GAME:
-      game.newGame();
-      break;
-    case CMD_START_GAME:
-      if (game.onTitle) {
-        game.resyncClock();
-        game.startRequested = true;
-      }
-      break;
-    case CMD_QUIT:
-      window.quit();
-      break;
-    case CMD_MUSIC_ON:
-      app.musicOn = true;
-      break;
-    case CMD_MUSIC_OFF:
-      app.musicOn = false;
-      break;
-    case CMD_SOUND_ON:
-      app.soundFxOn = true;
-      break;
-    case CMD_SOUND_OFF:
-      app.soundFxOn = false;
-      break;
-    default:
-      break;
-  }
-}
 
 }  // namespace
 
@@ -94,7 +62,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     window->pumpMessages();
     game->runFrame();
     window->present();
-    carryOutCommand(window->takeCommand(), *window, *game);
+    switch (carryOutCommand(window->takeCommand(), *game, app, shared.catalogue)) {
+      case ShellAction::Quit:
+        window->quit();
+        break;
+      default:
+        break;
+    }
+    offerScore(*game, app, pendingScore());
     if (sys::use<sys::KeyState>().downOrPressed(sys::kKeyF1)) game->newGame();
   }
 

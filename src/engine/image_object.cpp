@@ -27,7 +27,9 @@ void ImageObject::setImage(Image* shown) {
 }
 
 void ImageObject::showFrame(int32_t index) {
-  if (imageSet) setImage(imageSet->get(index));
+  if (!imageSet) return;
+  setImage(imageSet->get(index));
+  shownFrame = imageSet->currentIndex();
 }
 
 void ImageObject::updateBounds() {

@@ -31,6 +31,7 @@ class ImageObject : public SceneObject {
   PixelRect imageRect;
   bool pixelCollision = false;
   ImageSet* imageSet = nullptr;  // borrowed
+  int32_t shownFrame = 0;        // the member of imageSet shown, after the selection rule
   int32_t hotX = 0;
   int32_t hotY = 0;
   PixelRect boxOffset;

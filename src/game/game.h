@@ -1,28 +1,107 @@
-// The game. (Stand-in until the game itself lands: the three scenes with their palettes and
-// backdrops, the title step's start of play, and new games, so that the shell around it can be
-// exercised.)
+// The game: its assets, its three scenes (title, play, interlude), the score, lives and level
+// counters, and the per-frame logic of each scene.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
+#include "audio/midi_player.h"
+#include "audio/sound_effect.h"
+#include "base/random.h"
 #include "engine/game_loop.h"
+#include "engine/number_display.h"
 #include "engine/scene.h"
 #include "game/game_services.h"
+#include "game/play_state.h"
 #include "gfx/image_set.h"
+
+class Hero;
+class Sprite;
+class TextObject;
+struct Vec3;
 
 class Game : public GameLoop {
  public:
-  explicit Game(const GameServices& services);
+  enum Audience : int32_t { Gamer = 0, Business = 1 };
+
+  // Loads every asset and builds the scenes, then starts a new game. The random generator is
+  // seeded from the clock unless a seed is given (tests and tools replay runs with one).
+  explicit Game(const GameServices& services, std::optional<uint32_t> seed = std::nullopt);
   ~Game() override;
 
   void update() override;
   void newGame();
+  // Empties the play scene and fills it with the layout of the current level.
+  void buildLevel();
+  void dropItem(const Vec3& where, int32_t percent);
+  void spawnSpark(const Vec3& where);
 
   GameServices services;
-  // Declared before the sets: a scene's objects borrow the sets' images, so the scenes must go
-  // first when the game is destroyed.
-  ImageSet titleBackdrop;
+  Random random;
+
+  // The image sets. Declared before the scenes: the scenes' objects borrow their images, so the
+  // scenes must go first when the game is destroyed.
+  ImageSet digits;
+  ImageSet sparkImages;
+  ImageSet heroImages;
+  ImageSet bubbleImages;
+  ImageSet platformTiles;
+  ImageSet ropeSegments;
   ImageSet playBackdrop;
+  ImageSet ladderImages;
+  ImageSet itemImages;
   ImageSet interludeBackdrops;
+  ImageSet pointerImages;
+  ImageSet titleBackdrop;
+  ImageSet font;
+  ImageSet harpoonImages;
+  ImageSet platformImages;
+
+  SoundEffect fireSound;
+  SoundEffect fanfareSound;
+  SoundEffect hitSound;
+  SoundEffect popSound;
+  SoundEffect bounceSound;
+  SoundEffect glassSound;
+  MidiPlayer music;
+
   Scene titleScene;
   Scene playScene;
   Scene interludeScene;
+
+  Audience audience = Gamer;
+  int32_t adRandom = 0;
+  bool restartLevel = false;
+  int32_t levelClearCountdown = -1;
+  int32_t layoutCount;
+  int32_t titleBlink = 0;
+  int32_t interludeBlink = 0;
+  PlayState play;
+
+  // Owned by their scenes.
+  Sprite* titlePointer = nullptr;
+  Sprite* interludePointer = nullptr;
+  Hero* hero = nullptr;
+  NumberDisplay* score = nullptr;
+  NumberDisplay* lives = nullptr;
+  // Never shown: it only counts.
+  NumberDisplay level;
+
+ private:
+  void loadAssets();
+  void prepareDerivedPictures();
+  void placeTitleObjects();
+  void placeInterludeObjects();
+  void titleStep();
+  void interludeStep();
+  void playStep();
+  void fire();
+  void redrawHarpoons();
+  void resolveBubbles();
+  void collectItems();
+  void breakGlass();
+  void countDownLevelEnd();
+  void loseLife();
+  void addPlatforms(int32_t layout);
+  void addLadders(int32_t layout);
 };

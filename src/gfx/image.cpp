@@ -138,12 +138,20 @@ Image* Image::clone() const {
 }
 
 void Image::buildCollisionMasks() {
-  discardCollisionMasks();
-  if (!pixels.data) return;
+  if (!pixels.data) {
+    discardCollisionMasks();
+    return;
+  }
   const int32_t bytesPerRow = (width() + 7) / 8 + 1;
   for (int s = 0; s < 8; ++s) {
-    auto mask = std::make_unique<CollisionMask>();
-    mask->resize(bytesPerRow, height());
+    // Pictures redrawn every frame (the harpoons') keep their mask memory from frame to frame.
+    std::unique_ptr<CollisionMask> mask = std::move(masks[s]);
+    if (!mask || !mask->data || mask->bytesPerRow() != bytesPerRow || mask->height != height()) {
+      mask = std::make_unique<CollisionMask>();
+      mask->resize(bytesPerRow, height());
+      // Without the memory for it the picture has no mask, and its tests fall back to the box.
+      if (!mask->data) continue;
+    }
     mask->fill(0);
     for (int32_t y = 0; y < height(); ++y) {
       const uint8_t* row = pixels.row(y);
