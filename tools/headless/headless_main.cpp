@@ -1,0 +1,173 @@
+// plimo_headless: runs the game without a window for a number of frames, from scripted keys or
+// with the bot, and writes a per-frame trace, pictures of the screen and a summary.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/services.h"
+#include "bot.h"
+#include "headless_session.h"
+#include "screen_png.h"
+#include "scripted_keys.h"
+#include "sys/null/null_resources.h"
+#include "tool_files.h"
+#include "trace.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: plimo_headless [--seed N] [--frames N] [--level N] [--audience gamer|business]\n"
+    "                      [--keys FILE | --bot] [--start] [--trace FILE]\n"
+    "                      [--png DIR [--png-every K]] [--assets DIR]\n";
+
+struct Arguments {
+  HeadlessSession::Options session;
+  uint32_t frames = 1000;
+  std::string keysFile;
+  bool bot = false;
+  bool start = false;
+  std::string traceFile;
+  std::string pngDir;
+  uint32_t pngEvery = 50;
+  std::string assets;
+};
+
+bool number(const char* text, long long low, long long high, long long& out) {
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(text, &end, 10);
+  return errno == 0 && end != text && *end == '\0' && out >= low && out <= high;
+}
+
+bool parse(int argc, char** argv, Arguments& args, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    const bool hasValue = i + 1 < argc;
+    const char* value = hasValue ? argv[i + 1] : "";
+    long long n = 0;
+    auto needs = [&](bool ok) {
+      if (!hasValue || !ok) error = "bad or missing value for " + option;
+      ++i;
+      return hasValue && ok;
+    };
+    if (option == "--seed") {
+      if (!needs(number(value, 0, 0xFFFFFFFFll, n))) return false;
+      args.session.seed = uint32_t(n);
+    } else if (option == "--frames") {
+      if (!needs(number(value, 0, 0xFFFFFFFFll, n))) return false;
+      args.frames = uint32_t(n);
+    } else if (option == "--level") {
+      if (!needs(number(value, 0, 0x7FFFFFFFll, n))) return false;
+      args.session.level = int32_t(n);
+    } else if (option == "--audience") {
+      const bool gamer = std::strcmp(value, "gamer") == 0;
+      if (!needs(gamer || std::strcmp(value, "business") == 0)) return false;
+      args.session.audience = gamer ? Game::Gamer : Game::Business;
+    } else if (option == "--keys") {
+      if (!needs(true)) return false;
+      args.keysFile = value;
+    } else if (option == "--trace") {
+      if (!needs(true)) return false;
+      args.traceFile = value;
+    } else if (option == "--png") {
+      if (!needs(true)) return false;
+      args.pngDir = value;
+    } else if (option == "--png-every") {
+      if (!needs(number(value, 1, 0xFFFFFFFFll, n))) return false;
+      args.pngEvery = uint32_t(n);
+    } else if (option == "--assets") {
+      if (!needs(true)) return false;
+      args.assets = value;
+    } else if (option == "--bot") {
+      args.bot = true;
+    } else if (option == "--start") {
+      args.start = true;
+    } else {
+      error = "unknown option " + option;
+      return false;
+    }
+  }
+  if (args.bot && !args.keysFile.empty()) {
+    error = "--keys and --bot cannot be used together";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments args;
+  std::string error;
+  if (!parse(argc, argv, args, error)) {
+    std::fprintf(stderr, "plimo_headless: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  std::vector<KeyEvent> events;
+  if (!args.keysFile.empty()) {
+    std::string text;
+    if (!readTextFile(args.keysFile, text)) {
+      std::fprintf(stderr, "plimo_headless: cannot read %s\n", args.keysFile.c_str());
+      return 2;
+    }
+    if (!parseKeyScript(text, events, error)) {
+      std::fprintf(stderr, "plimo_headless: %s: %s\n", args.keysFile.c_str(), error.c_str());
+      return 2;
+    }
+  }
+  if (args.start) {
+    events.insert(events.begin(), {{0, Key::Space, true}, {1, Key::Space, false}});
+    std::stable_sort(events.begin(), events.end(),
+                     [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
+  }
+  if (!args.assets.empty())
+    sys::setResourceDir(args.assets);
+  else if (!std::getenv("PLIMO_RESOURCE_DIR"))
+    sys::setResourceDir(PLIMO_ASSET_DIR);
+
+  std::FILE* trace = nullptr;
+  if (!args.traceFile.empty()) {
+    trace = std::fopen(args.traceFile.c_str(), "wb");
+    if (!trace) {
+      std::fprintf(stderr, "plimo_headless: cannot write %s\n", args.traceFile.c_str());
+      return 2;
+    }
+  }
+
+  HeadlessSession session(args.session);
+  Bot bot;
+  size_t nextEvent = 0;
+  for (uint32_t frame = 0; frame < args.frames; ++frame) {
+    if (args.bot) bot.choose(session.game(), session.keys());
+    for (; nextEvent < events.size() && events[nextEvent].frame <= frame; ++nextEvent)
+      session.keys().set(events[nextEvent].key, events[nextEvent].down);
+    session.step();
+    if (trace) {
+      const std::string line = traceLine(frame, session.game()) + "\n";
+      std::fwrite(line.data(), 1, line.size(), trace);
+    }
+    const bool last = frame + 1 == args.frames;
+    if (!args.pngDir.empty() && (frame % args.pngEvery == 0 || last) && session.shownPalette()) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/%06u.png", unsigned(frame));
+      if (!writeScreenPng(args.pngDir + name, services().screen, *session.shownPalette())) {
+        std::fprintf(stderr, "plimo_headless: cannot write %s%s\n", args.pngDir.c_str(), name);
+        return 2;
+      }
+    }
+  }
+  if (trace) std::fclose(trace);
+
+  Game& game = session.game();
+  std::printf(
+      "{\"frames\":%u,\"scene\":\"%s\",\"level\":%d,\"lives\":%d,\"score\":%d,"
+      "\"levelsCleared\":%d,\"livesLost\":%d}\n",
+      unsigned(args.frames), sceneName(game), int(game.level.get()), int(game.lives->get()),
+      int(game.score->get()), int(session.levelsCleared()), int(session.livesLost()));
+  return 0;
+}
