@@ -8,6 +8,10 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine64 wine32:i386 fonts-wine
+  # The X extensions Wine's display driver loads at run time, for its 32-bit half as well: the
+  # 64-bit ones come with the X packages below, the 32-bit ones are only recommended by wine32.
+  libxrandr2:i386 libxrender1:i386 libxi6:i386 libxcursor1:i386 libxxf86vm1:i386
+  libxinerama1:i386 libxcomposite1:i386 libxfixes3:i386
   xvfb x11-utils xdotool imagemagick
   pulseaudio pulseaudio-utils sox
   googletest libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev

@@ -1,9 +1,8 @@
-"""Lists the end-to-end test cases for ctest, one id per line (module.Class.method), so each case
-is a test of its own: ctest runs them in parallel and counts them. --scope all lists every case
-(the shipped 32-bit build); --scope bitness only those marked @bitness_sensitive (its 64-bit
-twin)."""
+"""Lists the end-to-end test cases for ctest, one a line: its id (module.Class.method) and
+"bitness" for a case marked @bitness_sensitive, "other" for the rest. Each case becomes a test of
+its own, so ctest runs them in parallel and counts them; tests/e2e/tests.cmake decides from the
+mark which build runs which case."""
 
-import argparse
 import os
 import sys
 import unittest
@@ -20,9 +19,6 @@ def cases(suite):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--scope", choices=("all", "bitness"), required=True)
-    scope = parser.parse_args().scope
     sys.path.insert(0, HERE)
     suite = unittest.TestLoader().discover(HERE, pattern="test_*.py", top_level_dir=HERE)
     for case in cases(suite):
@@ -31,8 +27,7 @@ def main():
             print("cannot load %s: %s" % (case.id(), case._exception), file=sys.stderr)
             return 1
         method = getattr(case, case._testMethodName)
-        if scope == "all" or getattr(method, "bitness_sensitive", False):
-            print(case.id())
+        print(case.id(), "bitness" if getattr(method, "bitness_sensitive", False) else "other")
     return 0
 
 

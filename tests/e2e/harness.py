@@ -66,7 +66,8 @@ def wine32_startable():
 def bitness_sensitive(test):
     """Marks a test of what may differ between the 32-bit and the 64-bit build: structures and
     sizes handed to Windows, pointers kept in windows, where the registry keeps the settings.
-    The shipped 32-bit build runs every test; its 64-bit twin runs only these."""
+    The shipped 32-bit build runs every test; its 64-bit twin runs only these, except on a
+    machine that cannot start 32-bit programs, where it stands in with every test."""
     test.bitness_sensitive = True
     return test
 

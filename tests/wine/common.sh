@@ -34,7 +34,7 @@ pe_bits() {
   local offset machine
   offset=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')
   [ -n "$offset" ] || return 1
-  machine=$(od -An -tx2 -j$((offset + 4)) -N2 "$1" | tr -d ' ')
+  machine=$(od -An -tx2 -j$((offset + 4)) -N2 "$1" 2>/dev/null | tr -d ' ')
   case "$machine" in
     014c) echo 32 ;;
     8664) echo 64 ;;
