@@ -16,7 +16,7 @@ mkdir -p "$(dirname "$prefix")"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   . "$root/tests/wine/common.sh"
-  PLIMO_WINE_TEMPLATE="$prefix" ensure_template
+  PLIMO_WINE_TEMPLATE="$prefix" PLIMO_WINE_KEEP=1 ensure_template
   WINEPREFIX="$prefix" exec "$WINE_LOADER" "$root/build/win64/plimo.exe"
 fi
 

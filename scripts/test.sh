@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds all configurations, and runs every test:
-# native unit tests and fuzz smoke runs, the Win32 tests and the end-to-end tests under wine64,
-# and the checks of both Windows executables. Artefacts (screenshots, contact sheets, rendered
-# texts) are left in build/*/artefacts and build/native/contact-sheets.
+# native unit tests and fuzz smoke runs; on the shipped 32-bit build the Win32 tests and every
+# end-to-end case under the 32-bit loader; on its 64-bit twin the Win32 tests and the end-to-end
+# cases where the word size matters; and the checks of both executables. Where the kernel cannot
+# start 32-bit programs the 32-bit runs skip, the summary says so in one loud line, and the 64-bit
+# build runs every end-to-end case in their place. Artefacts
+# (screenshots, contact sheets, rendered texts) are left in build/*/artefacts and
+# build/native/contact-sheets.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -18,23 +22,45 @@ jobs=${PLIMO_JOBS:-$(nproc)}
 summary=()
 failed=0
 run_ctest() {
-  local name=$1 dir=$2
-  shift 2
+  local name=$1 dir=$2 note=$3
+  shift 3
   echo "== testing $name"
   local log
   log=$(mktemp)
   (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@") 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
-  local line
-  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n1)
-  summary+=("$name: ${line:-no tests ran}")
+  summary+=("$(python3 "$root/scripts/ctest_summary.py" "$name" "$log" "$note")")
   rm -f "$log"
   [ "$status" -eq 0 ] || failed=1
 }
 
-run_ctest native build/native
-run_ctest win64 build/win64
-run_ctest win32 build/win32 -L pe
+run_ctest native build/native ""
+
+# Whether this machine runs 32-bit programs at all: the probe program under the 32-bit loader.
+echo "== probing the 32-bit loader"
+probe=$("$root/tests/wine/probe-wine32.sh" build/win32/wine_probe.exe)
+probe_status=$?
+echo "$probe"
+case "$probe_status" in
+  0) win32_note="every case, the shipped program" ;;
+  77)
+    win32_note="none run: no 32-bit programs on this machine"
+    summary+=("!!! win32: 32-BIT RUNS SKIPPED, $probe; the shipped program was NOT run, only its build checks !!!")
+    ;;
+  *)
+    win32_note="every case, the shipped program"
+    summary+=("win32: FAILED to run a 32-bit program: $probe")
+    failed=1
+    ;;
+esac
+run_ctest win32 build/win32 "$win32_note"
+# The 64-bit twin runs the cases where the word size matters; where the 32-bit runs could not
+# happen it runs every case, so none goes untested.
+if [ "$probe_status" -eq 77 ]; then
+  run_ctest win64 build/win64 "every case, standing in for the skipped 32-bit runs"
+else
+  run_ctest win64 build/win64 "the bitness-sensitive cases; the others ran on win32" -LE shipped_only
+fi
 
 echo "== testing server"
 if "$root/scripts/test-server.sh"; then

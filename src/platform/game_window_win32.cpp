@@ -1,6 +1,7 @@
 // The game window: creation, the window procedure, presentation and full-screen switching.
 #include "platform/game_window.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "audio/sound_device.h"
@@ -9,9 +10,9 @@
 #include "sys/win32/game_window_handle.h"
 
 namespace {
-// The size of DEVMODEA the display-mode calls are made with (the structure without the
-// fields that later versions of Windows appended).
-constexpr WORD kDevModeSize = 148;
+// The size of DEVMODEA the display-mode calls are made with: the structure without the
+// panning fields that later versions of Windows appended (148 bytes in both builds).
+constexpr WORD kDevModeSize = offsetof(DEVMODEA, dmPanningWidth);
 }  // namespace
 
 GameWindow::GameWindow(Image* screenIn, SoundDevice* soundIn, MouseDevice* mouseIn,

@@ -1,9 +1,14 @@
 """The end-to-end harness: a private X display, a fresh copy of the template Wine prefix with its
 virtual desktop, the real game, and our driver program that acts inside the desktop.
 
+The same tests run against either build of the game: each program is started under the loader of
+its word size, and the settings are looked for where Windows keeps them for that word size. The
+driver is the 64-bit program in both cases; it shares the desktop with a 32-bit game.
+
 Environment (set by ctest, see tests/e2e/tests.cmake): PLIMO_GAME_EXE, PLIMO_DRIVER_EXE,
 PLIMO_ARTEFACTS (folder for screenshots), PLIMO_WINE_TEMPLATE (optional)."""
 
+import errno
 import os
 import shutil
 import subprocess
@@ -14,16 +19,57 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINE_SCRIPTS = os.path.join(os.path.dirname(HERE), "wine")
 WINE = "/usr/lib/wine/wine64"
+WINE32 = "/usr/lib/wine/wine"
 WINESERVER = "/usr/lib/wine/wineserver"
 
 GAME_TITLE = "Plimo Adventures"
+# The key the game opens under HKLM. A 32-bit program's HKLM\SOFTWARE is redirected, so the
+# 64-bit driver finds that program's settings under WOW6432Node.
 SETTINGS_KEY = r"SOFTWARE\nimbari\Plimo_Adventures"
+SETTINGS_KEY_OF = {64: SETTINGS_KEY, 32: r"SOFTWARE\WOW6432Node\nimbari\Plimo_Adventures"}
 
 # Window messages and system commands the tests post.
 WM_COMMAND = 0x0111
 SC_MAXIMIZE = 0xF030
 SC_MINIMIZE = 0xF020
 VK_RETURN, VK_SPACE, VK_LEFT, VK_RIGHT, VK_F1 = 0x0D, 0x20, 0x25, 0x27, 0x70
+
+
+def pe_bits(path):
+    """32 or 64: the word size of a Windows program, from the machine field of its PE header."""
+    with open(path, "rb") as exe:
+        header = exe.read(4096)
+    offset = int.from_bytes(header[0x3C:0x40], "little")
+    machine = int.from_bytes(header[offset + 4:offset + 6], "little")
+    bits = {0x14C: 32, 0x8664: 64}.get(machine)
+    if header[:2] != b"MZ" or header[offset:offset + 4] != b"PE\0\0" or bits is None:
+        raise ValueError("%s is not an i386 or x86-64 Windows program" % path)
+    return bits
+
+
+def loader_for(exe):
+    return WINE32 if pe_bits(exe) == 32 else WINE
+
+
+def wine32_startable():
+    """False when the kernel refuses to start the 32-bit loader (no 32-bit emulation): the 32-bit
+    runs are skipped then. A missing wine32 is not a reason to skip; starting it fails loudly."""
+    try:
+        subprocess.run([WINE32, "--version"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=False)
+    except OSError as error:
+        if error.errno == errno.ENOEXEC:
+            return False
+    return True
+
+
+def bitness_sensitive(test):
+    """Marks a test of what may differ between the 32-bit and the 64-bit build: structures and
+    sizes handed to Windows, pointers kept in windows, where the registry keeps the settings.
+    The shipped 32-bit build runs every test; its 64-bit twin runs only these, except on a
+    machine that cannot start 32-bit programs, where it stands in with every test."""
+    test.bitness_sensitive = True
+    return test
 
 
 def _wine_env(prefix, display):
@@ -47,7 +93,7 @@ class Driver:
     """Our driver program, running in the same desktop; one command per line."""
 
     def __init__(self, exe, env):
-        self.process = subprocess.Popen([WINE, exe], env=env, stdin=subprocess.PIPE,
+        self.process = subprocess.Popen([loader_for(exe), exe], env=env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                         text=True, bufsize=1)
         ready = self.process.stdout.readline().strip()
@@ -124,9 +170,11 @@ class WineDesktop:
         self._start_xvfb()
         template = keep_prefix or os.environ.get(
             "PLIMO_WINE_TEMPLATE", "/tmp/plimo-wine-template-%d" % os.getuid())
+        template_env = dict(os.environ, DISPLAY=self.display, PLIMO_WINE_TEMPLATE=template)
+        if keep_prefix:
+            template_env["PLIMO_WINE_KEEP"] = "1"
         subprocess.run(["bash", "-c", '. "%s/common.sh" && ensure_template' % WINE_SCRIPTS],
-                       check=True, env=dict(os.environ, DISPLAY=self.display,
-                                            PLIMO_WINE_TEMPLATE=template))
+                       check=True, env=template_env)
         self.keep_prefix = keep_prefix is not None
         if self.keep_prefix:
             self.prefix = keep_prefix
@@ -149,7 +197,7 @@ class WineDesktop:
 
     def start_game(self, exe=None, args=()):
         exe = exe or os.environ["PLIMO_GAME_EXE"]
-        self.game = subprocess.Popen([WINE, exe] + list(args), env=self.env,
+        self.game = subprocess.Popen([loader_for(exe), exe] + list(args), env=self.env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return self.game
 
@@ -201,11 +249,18 @@ def wait_until(condition, timeout=10.0, interval=0.1):
 
 
 class GameTestCase(unittest.TestCase):
-    """A fresh desktop per test, with the game started and its window found."""
+    """A fresh desktop per test, with the game started and its window found. settings_key is
+    where the driver finds the game's settings; other_settings_key is where the other build
+    would keep them, and must stay empty."""
 
     start_game_at_setup = True
 
     def setUp(self):
+        self.game_bits = pe_bits(os.environ["PLIMO_GAME_EXE"])
+        if self.game_bits == 32 and not wine32_startable():
+            self.skipTest("this kernel cannot start 32-bit programs")
+        self.settings_key = SETTINGS_KEY_OF[self.game_bits]
+        self.other_settings_key = SETTINGS_KEY_OF[{32: 64, 64: 32}[self.game_bits]]
         self.desktop = WineDesktop(self.id().split(".")[-1])
         self.addCleanup(self.desktop.close)
         self.driver = self.desktop.start_driver()

@@ -5,7 +5,7 @@ import subprocess
 import time
 import unittest
 
-from harness import VK_SPACE, GameTestCase
+from harness import VK_SPACE, GameTestCase, bitness_sensitive
 
 ASSETS = os.environ.get("PLIMO_ASSETS", "")
 
@@ -33,6 +33,7 @@ class PresentationTest(GameTestCase):
         left, top = (int(v) for v in self.driver.ask("client-origin " + self.window).split())
         return set(picture_pixels(self.desktop.screenshot(label), left, top))
 
+    @bitness_sensitive
     def test_each_scene_is_shown_exactly_in_its_own_palette(self):
         title = set(palette_of(os.path.join(ASSETS, "bitmap_140.bmp")))
         play = set(palette_of(os.path.join(ASSETS, "bitmap_139.bmp")))

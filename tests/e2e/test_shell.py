@@ -3,8 +3,8 @@
 import time
 import unittest
 
-from harness import (GAME_TITLE, SC_MAXIMIZE, SETTINGS_KEY, VK_RETURN, VK_SPACE, GameTestCase,
-                     wait_until)
+from harness import (GAME_TITLE, SC_MAXIMIZE, VK_RETURN, VK_SPACE, GameTestCase,
+                     bitness_sensitive, wait_until)
 
 CMD_QUIT = 40024
 # Long enough for the game to poll the key even on a loaded machine: it reads the keyboard once
@@ -14,6 +14,7 @@ KEY_HOLD_MS = 300
 
 class ShellTest(GameTestCase):
 
+    @bitness_sensitive
     def test_window_has_the_play_field_and_button_column_as_client_area(self):
         self.assertEqual(self.driver.client_size(self.window), (552, 319))
         self.desktop.screenshot("window")
@@ -26,14 +27,17 @@ class ShellTest(GameTestCase):
         self.driver.key(VK_SPACE, KEY_HOLD_MS)
         time.sleep(0.3)
 
+    @bitness_sensitive
     def test_quit_command_ends_with_exit_code_0_and_stores_the_play_time(self):
         self.play_for(1.5)
         self.driver.post_command(self.window, CMD_QUIT)
         self.assertEqual(self.desktop.wait_game(), 0)
-        stored = self.driver.reg_dword(SETTINGS_KEY, "time")
+        stored = self.driver.reg_dword(self.settings_key, "time")
         self.assertIsNotNone(stored)
         self.assertGreaterEqual(stored, 1400)
         self.assertLess(stored, 10000)
+        # Only where Windows keeps this build's settings: the other word size's view is empty.
+        self.assertIsNone(self.driver.reg_dword(self.other_settings_key, "time"))
 
     def test_play_time_adds_up_over_runs_and_an_open_stretch_is_not_counted(self):
         self.play_for(1.0)
@@ -42,7 +46,7 @@ class ShellTest(GameTestCase):
         time.sleep(1.0)
         self.driver.post_command(self.window, CMD_QUIT)
         self.assertEqual(self.desktop.wait_game(), 0)
-        first = self.driver.reg_dword(SETTINGS_KEY, "time")
+        first = self.driver.reg_dword(self.settings_key, "time")
         self.assertGreaterEqual(first, 900)
         self.assertLess(first, 1900)
 
@@ -51,14 +55,15 @@ class ShellTest(GameTestCase):
         self.play_for(1.0)
         self.driver.post_command(self.window, CMD_QUIT)
         self.assertEqual(self.desktop.wait_game(), 0)
-        self.assertGreaterEqual(self.driver.reg_dword(SETTINGS_KEY, "time"), first + 900)
+        self.assertGreaterEqual(self.driver.reg_dword(self.settings_key, "time"), first + 900)
 
     def test_closing_the_window_ends_cleanly(self):
         self.driver.ask("close " + self.window)
         self.assertEqual(self.desktop.wait_game(), 0)
         # Nothing was played, and the value is written all the same.
-        self.assertEqual(self.driver.reg_dword(SETTINGS_KEY, "time"), 0)
+        self.assertEqual(self.driver.reg_dword(self.settings_key, "time"), 0)
 
+    @bitness_sensitive
     def test_maximise_toggles_full_screen_and_back_leaving_the_display_as_it_was(self):
         before = self.driver.screen_size()
         self.driver.post_syscommand(self.window, SC_MAXIMIZE)

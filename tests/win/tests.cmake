@@ -1,4 +1,6 @@
-# Win32 tests: GoogleTest programs of the Win32 layer, run under wine64 with a fresh prefix each.
+# Win32 tests: GoogleTest programs of the Win32 layer, run in both Windows builds, each under the
+# loader of its word size with a fresh prefix (tests/wine/run-in-prefix.sh). Where the kernel
+# cannot start 32-bit programs the 32-bit runs report themselves skipped (exit code 77).
 file(GLOB PLIMO_WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
 if(PLIMO_WIN_TEST_SOURCES)
   # Palette bitmaps are written with the asset tools' own writer.
@@ -8,9 +10,19 @@ if(PLIMO_WIN_TEST_SOURCES)
   target_link_libraries(plimo_win_tests PRIVATE gtest gtest_main ${PLIMO_STATIC_LINK})
   target_include_directories(plimo_win_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
   plimo_warnings(plimo_win_tests)
-  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
-    add_test(NAME win_tests
-             COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/run-in-prefix.sh $<TARGET_FILE:plimo_win_tests>)
-    set_tests_properties(win_tests PROPERTIES LABELS wine TIMEOUT 300)
-  endif()
+  add_test(NAME win_tests
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/run-in-prefix.sh $<TARGET_FILE:plimo_win_tests>)
+  set_tests_properties(win_tests PROPERTIES LABELS wine TIMEOUT 300 SKIP_RETURN_CODE 77)
+endif()
+
+# A function pointer from GetProcAddress without its calling convention must not compile in the
+# 32-bit build: the compiler is asked for the file and has to answer with our message.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+  get_target_property(PLIMO_CORE_INCLUDES plimo_core INCLUDE_DIRECTORIES)
+  list(TRANSFORM PLIMO_CORE_INCLUDES PREPEND "-I")
+  add_test(NAME proc_address_refuses_a_pointer_without_winapi
+           COMMAND ${CMAKE_CXX_COMPILER} -std=c++17 -fsyntax-only ${PLIMO_CORE_INCLUDES}
+                   ${CMAKE_SOURCE_DIR}/tests/win/compile_fail/proc_address_without_winapi.cc)
+  set_tests_properties(proc_address_refuses_a_pointer_without_winapi PROPERTIES
+    LABELS pe PASS_REGULAR_EXPRESSION "declare the function pointer type with WINAPI")
 endif()

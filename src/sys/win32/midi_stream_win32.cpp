@@ -24,7 +24,10 @@ class Win32MidiStream : public MidiStream {
     UINT device = MIDI_MAPPER;
     // A failed open may still write into the handle it was given; only a success is kept.
     HMIDISTRM opened = nullptr;
-    if (midiStreamOpen(&opened, &device, 1, reinterpret_cast<DWORD_PTR>(&Win32MidiStream::proc),
+    // The callback travels as a number; taking it as the SDK's callback type first makes a
+    // procedure without CALLBACK fail to compile in the 32-bit build.
+    const LPMIDICALLBACK systemCallback = &Win32MidiStream::proc;
+    if (midiStreamOpen(&opened, &device, 1, reinterpret_cast<DWORD_PTR>(systemCallback),
                        reinterpret_cast<DWORD_PTR>(this), CALLBACK_FUNCTION) != MMSYSERR_NOERROR)
       return false;
     handle_ = opened;
@@ -89,7 +92,7 @@ class Win32MidiStream : public MidiStream {
   bool isOpen() const override { return handle_ != nullptr; }
 
  private:
-  static void CALLBACK proc(HMIDIOUT, UINT message, DWORD_PTR instance, DWORD_PTR, DWORD_PTR) {
+  static void CALLBACK proc(HDRVR, UINT message, DWORD_PTR instance, DWORD_PTR, DWORD_PTR) {
     auto* stream = reinterpret_cast<Win32MidiStream*>(instance);
     if (stream->callback_) stream->callback_(stream->instance_, message);
   }
