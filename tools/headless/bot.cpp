@@ -82,7 +82,8 @@ void Bot::play(Game& game, ScriptedKeys& keys) {
   Hero* hero = game.hero;
   if (!hero || game.playScene.isFrozen() || hero->hit) return;
   const float hx = hero->position.x;
-  const bool frozen = game.play.freezeTimer > 0;
+  // Frozen bubbles cannot hurt, but those about to thaw are counted as flying already.
+  const bool frozen = game.play.freezeTimer > 12;
 
   std::vector<Flight> bubbles;
   for (SceneObject* o = game.playScene.firstObject(CategorySprite, KindBubble); o;
@@ -118,7 +119,7 @@ void Bot::play(Game& game, ScriptedKeys& keys) {
     for (const Flight& f : bubbles)
       if (std::fabs(f.x - hx) < std::fabs(target->x - hx)) target = &f;
     Flight ahead = *target;
-    for (int32_t i = 0; i < 8; ++i) advance(ahead);
+    for (int32_t i = 0; i < 8 && game.play.freezeTimer == 0; ++i) advance(ahead);
     const float goal = std::clamp(ahead.x, 30.0f, 390.0f);
     if (goal > hx + 6) direction = 1;
     if (goal < hx - 6) direction = -1;
@@ -135,7 +136,8 @@ void Bot::play(Game& game, ScriptedKeys& keys) {
   if (!canFire || spaceWasDown || (soonest >= 0 && soonest < 8)) return;
   for (const Flight& f : bubbles) {
     const float r = float(Bubble::radiusOf(f.size));
-    if (std::fabs(f.x - hx) < r + 4 && f.y < hero->position.y &&
+    // The rope grows from the floor, so a bubble low beside the hero is in reach too.
+    if (std::fabs(f.x - hx) < r + 4 &&
         !solidPlatformAbove(game, hx, hero->position.y, f.y)) {
       keys.set(Key::Space, true);
       return;
