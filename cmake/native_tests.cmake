@@ -75,3 +75,23 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-layers.py
                              ${CMAKE_SOURCE_DIR}/src)
 set_tests_properties(layers PROPERTIES LABELS native)
+
+# The game played through the headless session, as the runner plays it.
+file(GLOB PLIMO_GAME_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/game/*.cpp)
+add_executable(plimo_game_tests ${PLIMO_GAME_TEST_SOURCES})
+target_link_libraries(plimo_game_tests PRIVATE plimo_headless_session GTest::gtest
+                                               GTest::gtest_main)
+plimo_link_platform(plimo_game_tests)
+target_compile_definitions(plimo_game_tests PRIVATE PLIMO_ASSET_DIR="${CMAKE_BINARY_DIR}/assets")
+add_dependencies(plimo_game_tests assets)
+plimo_warnings(plimo_game_tests)
+gtest_discover_tests(plimo_game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS native ${PLIMO_UNIT_TEST_ENV})
+add_test(NAME runner_replays_identically
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/game/replay_runs.sh $<TARGET_FILE:plimo_headless>)
+add_test(NAME runner_layout_pictures
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/game/layout_pictures.sh $<TARGET_FILE:plimo_headless>
+                 ${CMAKE_BINARY_DIR}/contact-sheets)
+set_tests_properties(runner_replays_identically runner_layout_pictures PROPERTIES LABELS native)
+add_test(NAME runner_command_line COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/game/test_runner.py)
+set_tests_properties(runner_command_line PROPERTIES LABELS native
+                     ENVIRONMENT "PLIMO_HEADLESS=$<TARGET_FILE:plimo_headless>")

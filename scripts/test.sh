@@ -36,6 +36,16 @@ run_ctest() {
 
 run_ctest native build/native ""
 
+# The game replays the same in the sanitizer and the optimised build: one run of each, compared
+# trace line for trace line and picture for picture.
+echo "== replaying across builds"
+if replay=$("$root/tests/game/replay_runs.sh" build/native/plimo_headless build/bench/plimo_headless); then
+  summary+=("replay: sanitizer and optimised runners agree, $replay")
+else
+  summary+=("replay: the sanitizer and optimised runners DIFFER")
+  failed=1
+fi
+
 # Whether this machine runs 32-bit programs at all: the probe program under the 32-bit loader.
 echo "== probing the 32-bit loader"
 probe=$("$root/tests/wine/probe-wine32.sh" build/win32/wine_probe.exe)

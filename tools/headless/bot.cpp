@@ -137,8 +137,7 @@ void Bot::play(Game& game, ScriptedKeys& keys) {
   for (const Flight& f : bubbles) {
     const float r = float(Bubble::radiusOf(f.size));
     // The rope grows from the floor, so a bubble low beside the hero is in reach too.
-    if (std::fabs(f.x - hx) < r + 4 &&
-        !solidPlatformAbove(game, hx, hero->position.y, f.y)) {
+    if (std::fabs(f.x - hx) < r + 4 && !solidPlatformAbove(game, hx, hero->position.y, f.y)) {
       keys.set(Key::Space, true);
       return;
     }

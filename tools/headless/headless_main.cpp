@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -135,6 +136,15 @@ int main(int argc, char** argv) {
     trace = std::fopen(args.traceFile.c_str(), "wb");
     if (!trace) {
       std::fprintf(stderr, "plimo_headless: cannot write %s\n", args.traceFile.c_str());
+      return 2;
+    }
+  }
+
+  if (!args.pngDir.empty()) {
+    std::error_code failed;
+    std::filesystem::create_directories(args.pngDir, failed);
+    if (failed) {
+      std::fprintf(stderr, "plimo_headless: cannot make %s\n", args.pngDir.c_str());
       return 2;
     }
   }
