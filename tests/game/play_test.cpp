@@ -275,6 +275,49 @@ TEST_F(PlayTest, DroppedItemsFollowTheOdds) {
   EXPECT_LT(kinds[Item::ExtraLife], 30);
 }
 
+// The ladder of the third layout stands with its segments at x 68: a hero less than 10 pixels
+// beside it climbs on Up, one further away stays on the floor.
+TEST_F(PlayTest, TheHeroClimbsOnlyCloseToTheLadder) {
+  struct Case {
+    float x;
+    bool climbs;
+  };
+  const Case cases[] = {{68, true}, {76, true}, {59, true}, {79, false}, {56, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("x " + std::to_string(c.x));
+    auto s = playing(2);
+    Game& g = s->game();
+    g.play.freezeTimer = 1000;
+    g.hero->setXY(c.x, g.hero->position.y);
+    s->step();
+    const float floorY = g.hero->position.y;
+    s->keys().set(Key::Up, true);
+    runUntil(*s, 10, [] { return false; });
+    if (c.climbs)
+      EXPECT_LT(g.hero->position.y, floorY - 30);
+    else
+      EXPECT_GE(g.hero->position.y, floorY - 1);
+  }
+}
+
+TEST_F(PlayTest, AHarpoonGrowsToTheTopOfTheFieldAndEnds) {
+  auto s = playing();
+  Game& g = s->game();
+  g.play.freezeTimer = 1000;
+  for (SceneObject* o = g.playScene.firstObject(CategorySprite, KindBubble); o;
+       o = g.playScene.nextObject())
+    o->setXY(380, 40);
+  s->keys().set(Key::Space, true);
+  int32_t longest = 0;
+  ASSERT_TRUE(runUntil(*s, 5, [&] { return count(g, KindHarpoon) == 1; }));
+  ASSERT_TRUE(runUntil(*s, 100, [&] {
+    auto* h = static_cast<Harpoon*>(g.playScene.firstObject(CategorySprite, KindHarpoon));
+    if (h) longest = std::max(longest, h->ropeLength);
+    return !h;
+  }));
+  EXPECT_EQ(longest, 318);
+}
+
 TEST_F(PlayTest, TheHeroStopsAtTheWalls) {
   auto s = playing();
   Game& g = s->game();
