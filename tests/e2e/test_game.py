@@ -68,6 +68,14 @@ class GameTest(GameTestCase):
         self.press(VK_SPACE)
         self.assertTrue(wait_until(lambda: self.shows_only(TITLE), timeout=10, interval=1))
 
+    def test_the_gamer_team_gets_its_own_game_over_interlude(self):
+        time.sleep(1.5)
+        self.press(VK_SPACE)
+        self.assertTrue(wait_until(lambda: self.shows_only(INTERLUDE), timeout=150, interval=2))
+        time.sleep(2.5)
+        gamer = self.picture("interlude-game-over-gamer")
+        self.assert_in_palette(gamer, INTERLUDE)
+
 
 if __name__ == "__main__":
     unittest.main()
