@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "app/services.h"
 #include "engine/shared_state.h"
+#include "engine/text_object.h"
 #include "game/bubble.h"
 #include "game/harpoon.h"
 #include "game/hero.h"
@@ -353,6 +355,43 @@ TEST_F(PlayTest, AClearedLevelPaysTheBonusHalfWayAndGoesToTheInterlude) {
   ASSERT_TRUE(runUntil(*s, 100, [&] { return g.currentScene() == &g.playScene; }));
   EXPECT_EQ(g.level.get(), 1);
   EXPECT_EQ(count(g, KindBubble), 2);
+}
+
+// The interlude after a cleared level shows the advert message that the level and the game's
+// random pick choose, one of five for business people and one of four for gamers.
+TEST_F(PlayTest, TheInterludeShowsTheMessageOfTheLevelAndTheRandomPick) {
+  struct Case {
+    int32_t level, adRandom;
+    Game::Audience audience;
+    const char* head;
+  };
+  const Case cases[] = {
+      {4, 2, Game::Business, "[admsg_business_head_1]"},
+      {4, 2, Game::Gamer, "[admsg_gamer_head_2]"},
+      {0, 0, Game::Gamer, "[admsg_gamer_head_0]"},
+      {2, 3, Game::Business, "[admsg_business_head_0]"},
+      {5, 1, Game::Gamer, "[admsg_gamer_head_2]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.head);
+    auto s = playing(c.level);
+    Game& g = s->game();
+    g.audience = c.audience;
+    g.adRandom = c.adRandom;
+    for (SceneObject* o = g.playScene.firstObject(CategorySprite, KindBubble); o;
+         o = g.playScene.nextObject())
+      o->expired = true;
+    ASSERT_TRUE(runUntil(*s, 200, [&] { return g.currentScene() == &g.interludeScene; }));
+    s->step();
+    auto* head = static_cast<TextObject*>(g.interludeScene.firstObject(CategoryText, 0));
+    ASSERT_NE(head, nullptr);
+    TextObject expected;
+    expected.setGridSize(head->columns(), head->rows());
+    expected.print(services().catalogue.lookup(c.head));
+    for (int32_t y = 0; y < head->rows(); ++y)
+      for (int32_t x = 0; x < head->columns(); ++x)
+        ASSERT_EQ(head->cells.get(x, y), expected.cells.get(x, y)) << "cell " << x << ", " << y;
+  }
 }
 
 // Standing still under bouncing bubbles: every life is lost, each hit freezes play for a while
