@@ -5,11 +5,12 @@ import contextlib
 from dataclasses import dataclass, field
 from pathlib import Path
 
-from flask import Flask, current_app, g, render_template, request
+from flask import Flask, render_template, request
 
-from . import db, filters
+from . import db, filters, pages, registration
 from .access_log import AccessLog
 from .builds import BuildTable
+from .request_state import close_db
 from .scramble import ScrambleKey
 
 
@@ -19,22 +20,6 @@ class ServerConfig:
     key: ScrambleKey
     build_sources: list = field(default_factory=list)
     version: int = 1
-
-
-def get_db():
-    if "db" not in g:
-        g.db = db.connect(current_app.config["PLIMO"].db_path)
-    return g.db
-
-
-def _close_db(_exc):
-    conn = g.pop("db", None)
-    if conn is not None:
-        conn.close()
-
-
-def builds() -> BuildTable:
-    return current_app.extensions["plimo_builds"]
 
 
 def create_app(config: ServerConfig) -> Flask:
@@ -56,9 +41,8 @@ def create_app(config: ServerConfig) -> Flask:
     app.add_template_filter(filters.public_name)
     app.add_template_filter(filters.not_counted)
     app.extensions["plimo_builds"] = BuildTable(config.build_sources)
-    app.teardown_appcontext(_close_db)
+    app.teardown_appcontext(close_db)
 
-    from . import pages, registration
     app.register_blueprint(registration.bp)
     app.register_blueprint(pages.bp)
 

@@ -7,7 +7,7 @@ from urllib.parse import parse_qsl
 from flask import Blueprint, redirect, render_template, request, session, url_for
 
 from . import db
-from .app import get_db
+from .request_state import get_db
 from .passwords import verify_password
 from .texts import decode_text, has_control_characters
 

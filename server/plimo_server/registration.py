@@ -10,7 +10,7 @@ import logging
 from flask import Blueprint, Response, current_app, request
 
 from . import db
-from .app import builds, get_db
+from .request_state import builds, get_db
 from .form import FormError, decode_registration, split_body
 from .passwords import verify_password
 
