@@ -220,6 +220,41 @@ class UnreadableAnswerTest(OnlineTestCase):
         self.assertIsNone(self.driver.reg_string(self.settings_key, "lastLogin"))
 
 
+class NetworkFailureTest(OnlineTestCase):
+
+    def test_a_server_that_cannot_be_reached_registers_nothing(self):
+        dialog = self.finish_a_game_with_a_score()
+        title = self.driver.ask("get-text " + dialog)
+        self.server.stop()
+        self.send(dialog, MEMBER, PASSWORD)
+        # WinInet's error number is no answer of the server's: the dialog stays, still "Sending...",
+        # and OK sends again; nothing counts as registered.
+        self.assertEqual(self.text(dialog, IDOK), "Sending...")
+        self.assertIsNone(self.driver.try_ask("wait-window 2000 Reg OK"))
+        self.assertEqual(self.opened(), [])
+        self.assertIsNone(self.driver.reg_string(self.settings_key, "lastLogin"))
+        self.driver.ask("click %s %d" % (dialog, IDCANCEL))
+        self.driver.post_command(self.window, CMD_REGISTER)
+        again = self.registration_dialog()
+        self.assertEqual(self.driver.ask("get-text " + again), title)
+
+
+class NoInternetLayerTest(OnlineTestCase):
+    start_game_at_setup = False
+
+    def test_without_wininet_the_dialog_asks_to_try_again_and_opens_the_dll_page(self):
+        # Only the game goes without: the browser stand-in's launcher needs WinInet itself.
+        self.driver.ask(r"reg-set-string HKCU Software\Wine\AppDefaults\plimo.exe\DllOverrides "
+                        "wininet ")
+        self.desktop.start_game()
+        self.window = self.driver.wait_window("Plimo Adventures")
+        dialog = self.finish_a_game_with_a_score()
+        self.send(dialog, MEMBER, PASSWORD)
+        self.assertTrue(wait_until(lambda: self.text(dialog, IDOK) == "Try again", timeout=30))
+        self.assertTrue(self.wait_opened(1).endswith("/dll/"))
+        self.assertEqual(self.server.registrations(), [])
+
+
 class SendGameTest(OnlineTestCase):
     start_game_at_setup = False
 
