@@ -144,6 +144,17 @@ std::string handleCommand(const std::string& line) {
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(search.found)));
     return reply;
   }
+  if (verb == "focus-id" && p.size() == 2) {
+    // focus-id <hwnd>: the control id of the keyboard focus in that window's thread
+    GUITHREADINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(parseWindow(p[1]), nullptr), &info) ||
+        !info.hwndFocus)
+      return "err no focus";
+    std::snprintf(reply, sizeof reply, "ok %d", GetDlgCtrlID(info.hwndFocus));
+    return reply;
+  }
   if (verb == "is-window" && p.size() == 2) {
     return IsWindow(parseWindow(p[1])) ? "ok 1" : "ok 0";
   }

@@ -30,7 +30,7 @@ COMPUTER_ID_KEY = {64: r"SOFTWARE\nim-bari\ComputerID",
 class CompetitionServer:
     """scripts/server.sh with a database of its own and one member, on the game's port."""
 
-    def __init__(self, folder, port, key=None):
+    def __init__(self, folder, port, key=None, version=1):
         self.db = os.path.join(folder, "scores.sqlite3")
         build_dir = os.environ["PLIMO_BUILD_DIR"]
         if not os.path.exists(self.db):
@@ -40,6 +40,7 @@ class CompetitionServer:
                 "--builds", build_dir, "--cmake-cache", os.path.join(build_dir, "CMakeCache.txt")]
         if key:
             args += ["--key", key]
+        args += ["--version", str(version)]
         self.log = open(os.path.join(folder, "server.log"), "w")
         self.process = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=self.log, text=True)
         for line in self.process.stdout:
@@ -61,13 +62,14 @@ class CompetitionServer:
 
 class OnlineTestCase(GameTestCase):
     server_key = None
+    server_version = 1
 
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="plimo-online-")
         port = int(os.environ.get("PLIMO_HTTP_PORT", "0"))
         if os.environ.get("PLIMO_SCORE_HOST") != "127.0.0.1" or port in (0, 80):
             self.skipTest("this build does not point its online services at the loopback")
-        self.server = CompetitionServer(self.folder, port, self.server_key)
+        self.server = CompetitionServer(self.folder, port, self.server_key, self.server_version)
         self.addCleanup(self.server.stop)
         super().setUp()
         # Wine opens web addresses with the first program of this list.
@@ -124,6 +126,9 @@ class OnlineTestCase(GameTestCase):
                 return dialog
         self.fail("no registration dialog: the game did not end with a score above 0")
 
+    def focus(self, dialog):
+        return int(self.driver.ask("focus-id " + dialog))
+
     def send(self, dialog, user, password):
         self.driver.ask("set-text %s %d %s" % (dialog, ID_USER, user))
         self.driver.ask("set-text %s %d %s" % (dialog, ID_PASSWORD, password))
@@ -142,6 +147,7 @@ class RegistrationTest(OnlineTestCase):
         self.assertGreater(score, 0)
         # Nothing typed yet: empty fields, the user-name field first, the buttons from the catalogue.
         self.assertEqual(self.text(dialog, ID_USER), "")
+        self.assertEqual(self.focus(dialog), ID_USER)
         self.assertEqual([self.text(dialog, i) for i in (IDOK, IDCANCEL, ID_NEW_USER)],
                          ["OK", "Cancel", "New User"])
         self.desktop.screenshot("registration-dialog")
@@ -202,10 +208,17 @@ class RegistrationTest(OnlineTestCase):
 class UnreadableAnswerTest(OnlineTestCase):
     # A server with another key cannot read the form and answers HTTP 400.
     server_key = "00112233445566FF"
+    start_game_at_setup = False
 
     def test_an_answer_that_is_not_one_keeps_the_score_and_asks_to_try_again(self):
+        self.driver.ask("reg-set-string HKLM %s lastLogin %s" % (self.settings_key, MEMBER))
+        self.desktop.start_game()
+        self.window = self.driver.wait_window("Plimo Adventures")
         dialog = self.finish_a_game_with_a_score()
         title = self.driver.ask("get-text " + dialog)
+        # The stored login is filled in, so the password is what is asked for first.
+        self.assertEqual(self.text(dialog, ID_USER), MEMBER)
+        self.assertEqual(self.focus(dialog), ID_PASSWORD)
         self.send(dialog, MEMBER, PASSWORD)
         self.assertTrue(wait_until(lambda: self.text(dialog, IDOK) == "Try again", timeout=30))
         self.assertEqual(self.opened(), [])
@@ -217,7 +230,26 @@ class UnreadableAnswerTest(OnlineTestCase):
         self.assertIsNotNone(again)
         self.assertEqual(self.driver.ask("get-text " + again), title)
         self.assertEqual(self.text(again, ID_USER), MEMBER)
-        self.assertIsNone(self.driver.reg_string(self.settings_key, "lastLogin"))
+        self.assertEqual(self.text(again, ID_PASSWORD), PASSWORD)
+        self.assertEqual(self.focus(again), IDOK)
+        # Only a registration stores the login; the planted one is still there, unchanged.
+        self.assertEqual(self.driver.reg_string(self.settings_key, "lastLogin"), MEMBER)
+
+
+class NewVersionTest(OnlineTestCase):
+    server_version = 2
+
+    def test_a_newer_version_opens_its_page_and_the_registration_is_still_confirmed(self):
+        dialog = self.finish_a_game_with_a_score()
+        self.send(dialog, MEMBER, PASSWORD)
+        ok_box = self.driver.wait_window("Reg OK")
+        self.assertTrue(self.wait_opened(1).endswith("/version.asp?gameid=2"))
+        # Cancel: no member page.
+        self.driver.ask("click %s %d" % (ok_box, IDCANCEL))
+        self.assertTrue(wait_until(lambda: self.driver.ask("is-window " + dialog) == "0"))
+        self.assertEqual(len(self.server.registrations()), 1)
+        time.sleep(1)
+        self.assertEqual(len(self.opened()), 1)
 
 
 class NetworkFailureTest(OnlineTestCase):
