@@ -42,11 +42,19 @@ class CompetitionServer:
             args += ["--key", key]
         args += ["--version", str(version)]
         self.log = open(os.path.join(folder, "server.log"), "w")
-        self.process = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=self.log, text=True)
-        for line in self.process.stdout:
-            if line.startswith("Serving on"):
-                return
-        raise AssertionError("the competition server did not start (port %d taken?)" % port)
+        # The port is built into the game; another worktree's tests may hold it for a while.
+        deadline = time.time() + 180
+        while True:
+            self.process = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=self.log,
+                                            text=True)
+            for line in self.process.stdout:
+                if line.startswith("Serving on"):
+                    return
+            self.process.wait()
+            self.process.stdout.close()
+            if time.time() > deadline:
+                raise AssertionError("the competition server did not start on port %d" % port)
+            time.sleep(2)
 
     def registrations(self):
         with sqlite3.connect(self.db) as conn:
