@@ -29,6 +29,15 @@ plimo_link_platform(plimo)
 target_link_libraries(plimo PRIVATE ${PLIMO_STATIC_LINK})
 plimo_warnings(plimo)
 
+# The competition server accepts registrations from the programs it knows: each link writes the
+# program's byte count and CRC-32 beside it, where the server looks for accepted builds.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(TARGET plimo POST_BUILD
+                   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/server/make_build_record.py
+                           $<TARGET_FILE:plimo> plimo-${CMAKE_SYSTEM_PROCESSOR}
+                           ${CMAKE_BINARY_DIR}/accepted_build.json
+                   VERBATIM)
+
 # GoogleTest built with the MinGW toolchain, for the Win32 tests.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -12,6 +12,13 @@ jobs=${PLIMO_JOBS:-$(nproc)}
 configs=("$@")
 [ ${#configs[@]} -gt 0 ] || configs=(native bench win32 win64)
 
+# The Windows builds here are test builds: their online services talk to the competition server
+# that the end-to-end tests start on the loopback (tests/e2e/test_online.py). The shipped defaults
+# in cmake/build_settings.cmake stay under the reserved .example domain.
+PLIMO_TEST_PORT=28725
+online_test_settings=(-DPLIMO_SCORE_HOST=127.0.0.1 -DPLIMO_WEB_HOST=127.0.0.1
+  -DPLIMO_REDIRECT_HOST=127.0.0.1 -DPLIMO_HTTP_PORT=$PLIMO_TEST_PORT)
+
 configure() {
   local dir=$1
   shift
@@ -33,7 +40,11 @@ for config in "${configs[@]}"; do
       # The Windows builds embed the assets the native tools made.
       [ -f build/native/assets/assets.stamp ] || "$0" native
       configure "build/$config" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$config.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DPLIMO_ASSET_DIR="$root/build/native/assets"
+        -DCMAKE_BUILD_TYPE=Release -DPLIMO_ASSET_DIR="$root/build/native/assets" \
+        "${online_test_settings[@]}"
+      # A folder configured before the online tests existed gets their settings too.
+      grep -q "^PLIMO_HTTP_PORT:STRING=$PLIMO_TEST_PORT\$" "build/$config/CMakeCache.txt" ||
+        cmake -S . -B "build/$config" "${online_test_settings[@]}" >/dev/null
       ;;
     *)
       echo "unknown configuration: $config" >&2

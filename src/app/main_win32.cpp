@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
+#include "app/online_steps.h"
 #include "app/pending_score.h"
 #include "app/services.h"
 #include "app/settings_store.h"
@@ -36,6 +37,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   while (sys::use<sys::KeyState>().downOrPressed(sys::kKeyReturn)) {
   }
 
+  setUpRegistrationRequest();
   pendingScore().set(0);
   app.pendingPlayTime = 0;
   app.storedPlayTime = settingsStore().readDword("time");
@@ -66,10 +68,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       case ShellAction::Quit:
         window->quit();
         break;
+      case ShellAction::OpenSendGameDialog:
+        openSendGame(*window, *game);
+        break;
+      case ShellAction::OpenMakerWebPage:
+        openMakerWebPage();
+        break;
       default:
         break;
     }
     offerScore(*game, app, pendingScore());
+    runRegistrationStep(*window, *game);
     if (sys::use<sys::KeyState>().downOrPressed(sys::kKeyF1)) game->newGame();
   }
 

@@ -21,6 +21,8 @@ class RegistryKey {
   virtual bool setDword(const char* name, uint32_t value) = 0;
   // Stores a REG_SZ value of exactly length bytes of text (no terminator is added).
   virtual bool setString(const char* name, const char* text, uint32_t length) = 0;
+  // Stores a REG_BINARY value of exactly length bytes.
+  virtual bool setBinary(const char* name, const void* data, uint32_t length) = 0;
   // Closes the key if it is open.
   virtual void close() = 0;
 };

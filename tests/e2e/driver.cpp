@@ -89,6 +89,23 @@ void sendKey(WORD virtualKey, DWORD holdMs) {
   SendInput(1, &input, sizeof input);
 }
 
+struct TitleSearch {
+  const char* prefix;
+  HWND found;
+};
+
+BOOL CALLBACK matchDialogTitle(HWND window, LPARAM lParam) {
+  TitleSearch* search = reinterpret_cast<TitleSearch*>(lParam);
+  char className[16], title[256];
+  if (!IsWindowVisible(window) || !GetClassNameA(window, className, sizeof className) ||
+      std::strcmp(className, "#32770") != 0)
+    return TRUE;
+  GetWindowTextA(window, title, sizeof title);
+  if (std::strncmp(title, search->prefix, std::strlen(search->prefix)) != 0) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
 HKEY rootKey(const std::string& name) {
   if (name == "HKLM") return HKEY_LOCAL_MACHINE;
   if (name == "HKCU") return HKEY_CURRENT_USER;
@@ -116,6 +133,26 @@ std::string handleCommand(const std::string& line) {
     if (!found) return "err no such dialog";
     std::snprintf(reply, sizeof reply, "ok %llx",
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(found)));
+    return reply;
+  }
+  if (verb == "find-dialog" && p.size() >= 2) {
+    // find-dialog <title-prefix>: a visible dialog box whose title starts so, or "ok 0"
+    std::string prefix = split(line, 2)[1];
+    TitleSearch search = {prefix.c_str(), nullptr};
+    EnumWindows(matchDialogTitle, reinterpret_cast<LPARAM>(&search));
+    std::snprintf(reply, sizeof reply, "ok %llx",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(search.found)));
+    return reply;
+  }
+  if (verb == "focus-id" && p.size() == 2) {
+    // focus-id <hwnd>: the control id of the keyboard focus in that window's thread
+    GUITHREADINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(parseWindow(p[1]), nullptr), &info) ||
+        !info.hwndFocus)
+      return "err no focus";
+    std::snprintf(reply, sizeof reply, "ok %d", GetDlgCtrlID(info.hwndFocus));
     return reply;
   }
   if (verb == "is-window" && p.size() == 2) {
@@ -262,6 +299,21 @@ std::string handleCommand(const std::string& line) {
     DWORD value = std::strtoul(q[4].c_str(), nullptr, 0);
     LONG result =
         RegSetValueExA(key, q[3].c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS ? "ok" : "err refused";
+  }
+  if (verb == "reg-set-string" && p.size() >= 5) {
+    // reg-set-string <HKLM|HKCU> <sub-key> <value-name> <text>
+    std::vector<std::string> q = split(line, 5);
+    HKEY root = rootKey(q[1]);
+    HKEY key;
+    if (!root || RegCreateKeyExA(root, q[2].c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                 nullptr) != ERROR_SUCCESS)
+      return "err no key";
+    std::string text = unescape(q[4]);
+    LONG result =
+        RegSetValueExA(key, q[3].c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>(text.size() + 1));
     RegCloseKey(key);
     return result == ERROR_SUCCESS ? "ok" : "err refused";
   }

@@ -44,5 +44,9 @@ foreach(line ${PLIMO_E2E_CASES})
     LABELS "${labels}" TIMEOUT 300
     # A case that skips itself (no 32-bit emulation, no assets) is reported as skipped.
     SKIP_REGULAR_EXPRESSION "\\.\\.\\. skipped"
-    ENVIRONMENT "PLIMO_GAME_EXE=$<TARGET_FILE:plimo>;PLIMO_DRIVER_EXE=${PLIMO_E2E_DRIVER_EXE};PLIMO_ARTEFACTS=${CMAKE_BINARY_DIR}/artefacts;PLIMO_ASSETS=${PLIMO_ASSET_DIR}")
+    ENVIRONMENT "PLIMO_GAME_EXE=$<TARGET_FILE:plimo>;PLIMO_DRIVER_EXE=${PLIMO_E2E_DRIVER_EXE};PLIMO_ARTEFACTS=${CMAKE_BINARY_DIR}/artefacts;PLIMO_ASSETS=${PLIMO_ASSET_DIR};PLIMO_BUILD_DIR=${CMAKE_BINARY_DIR};PLIMO_SCORE_HOST=${PLIMO_SCORE_HOST};PLIMO_HTTP_PORT=${PLIMO_HTTP_PORT}")
+  # The game's server address is built in, so the online cases take turns with its port.
+  if(case MATCHES "^test_online\\.")
+    set_tests_properties(e2e.${case} PROPERTIES RESOURCE_LOCK plimo_http_port)
+  endif()
 endforeach()

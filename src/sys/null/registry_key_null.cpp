@@ -58,6 +58,14 @@ class MemoryRegistryKey : public RegistryKey {
     return true;
   }
 
+  bool setBinary(const char* name, const void* data, uint32_t length) override {
+    if (!open_) return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    keys()[path_].values[name ? name : ""] =
+        MemoryRegistryValue{3, std::vector<uint8_t>(bytes, bytes + length)};
+    return true;
+  }
+
   void close() override { open_ = false; }
 
  private:

@@ -45,6 +45,12 @@ class Win32RegistryKey : public RegistryKey {
            ERROR_SUCCESS;
   }
 
+  bool setBinary(const char* name, const void* data, uint32_t length) override {
+    if (!key_) return false;
+    return RegSetValueExA(key_, name, 0, REG_BINARY, static_cast<const BYTE*>(data), length) ==
+           ERROR_SUCCESS;
+  }
+
   void close() override {
     if (key_) RegCloseKey(key_);
     key_ = nullptr;

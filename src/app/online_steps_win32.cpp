@@ -1,0 +1,70 @@
+// The online services wired into the shell.
+#include "app/online_steps.h"
+
+#include "app/app_state.h"
+#include "app/pending_score.h"
+#include "app/services.h"
+#include "app/settings_store.h"
+#include "game/game.h"
+#include "online/online_dialogs.h"
+#include "online/registration_request.h"
+#include "online/web_addresses.h"
+#include "online/web_links.h"
+#include "platform/game_window.h"
+
+namespace {
+
+void storeLogin(const char* userName) {
+  settingsStore().writeString("lastLogin", userName);
+}
+
+OnlineDialogContext dialogContext(GameWindow& window, Game& game) {
+  AppState& app = appState();
+  OnlineDialogContext context;
+  context.window = &window;
+  context.catalogue = &services().catalogue;
+  context.request = &registrationRequest();
+  context.pendingScore = &pendingScore();
+  context.gameScore = game.score;
+  context.shared = &app;
+  context.pendingPlayTime = app.pendingPlayTime;
+  context.storedPlayTime = app.storedPlayTime;
+  context.storeLogin = storeLogin;
+  return context;
+}
+
+}  // namespace
+
+void setUpRegistrationRequest() {
+  RegistrationRequest& request = registrationRequest();
+  resetRegistrationRequest(request);
+  pendingScore().attachStorage(&request.counterWords[0], &request.counterWords[1]);
+  request.gameId = kGameId;
+  request.versionNumber = 1;
+  request.userName[0] = 0;
+  request.password[0] = 0;
+  request.sentScore = 0;
+  if (const char* lastLogin = settingsStore().readString("lastLogin"))
+    copyField(request.userName, kMaxUserName, lastLogin);
+}
+
+void runRegistrationStep(GameWindow& window, Game& game) {
+  AppState& app = appState();
+  if (!app.registrationRequested) return;
+  if (pendingScore().get() > 0) {
+    OnlineDialogContext context = dialogContext(window, game);
+    runRegistrationDialog(context);
+    game.resyncClock();
+  }
+  app.registrationRequested = false;
+}
+
+void openSendGame(GameWindow& window, Game& game) {
+  OnlineDialogContext context = dialogContext(window, game);
+  runSendGameDialog(context);
+  game.resyncClock();
+}
+
+void openMakerWebPage() {
+  openBrowser(redirectAddress("nimbari").c_str());
+}

@@ -1,0 +1,28 @@
+// The registration dialog and the send-game dialog: modal, owned by the game window, every text
+// from the catalogue. What they need of the shell is handed to them here.
+#pragma once
+
+#include <cstdint>
+
+class GameWindow;
+class GuardedCounter;
+class TextCatalogue;
+struct RegistrationRequest;
+struct SharedState;
+
+struct OnlineDialogContext {
+  GameWindow* window = nullptr;  // owner, redrawn while a dialog moves over it
+  const TextCatalogue* catalogue = nullptr;
+  RegistrationRequest* request = nullptr;
+  GuardedCounter* pendingScore = nullptr;  // the score offered for registration
+  GuardedCounter* gameScore = nullptr;     // the game's score counter
+  SharedState* shared = nullptr;           // tamper flag and the run's play time
+  uint32_t pendingPlayTime = 0;            // play time of the game that made pendingScore
+  uint32_t storedPlayTime = 0;             // play time of earlier runs
+  // Stores the login name after a successful registration ("lastLogin").
+  void (*storeLogin)(const char* userName) = nullptr;
+};
+
+// Both return when the dialog has ended.
+void runRegistrationDialog(OnlineDialogContext& context);
+void runSendGameDialog(OnlineDialogContext& context);
