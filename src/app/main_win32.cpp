@@ -4,10 +4,16 @@
 #include <memory>
 
 #include "app/app_state.h"
+#include "app/button_column.h"
 #include "app/commands.h"
+#include "app/last_login.h"
+#include "app/message_dialogs.h"
+#include "app/online_dialogs.h"
+#include "app/open_browser.h"
 #include "app/pending_score.h"
 #include "app/services.h"
 #include "app/settings_store.h"
+#include "build_settings.h"
 #include "game/game.h"
 #include "platform/game_window.h"
 #include "resource_ids.h"
@@ -17,6 +23,16 @@
 namespace {
 
 const char kTitle[] = "Plimo Adventures";
+
+#define PLIMO_STRINGIFY(x) #x
+#define PLIMO_PORT_TEXT(port) PLIMO_STRINGIFY(port)
+#if PLIMO_HTTP_PORT == 80
+#define PLIMO_REDIRECT_ORIGIN "http://" PLIMO_REDIRECT_HOST
+#else
+#define PLIMO_REDIRECT_ORIGIN "http://" PLIMO_REDIRECT_HOST ":" PLIMO_PORT_TEXT(PLIMO_HTTP_PORT)
+#endif
+// Where the maker's web command leads.
+const char kMakerPageAddress[] = PLIMO_REDIRECT_ORIGIN "/redirect.asp?gameid=25&button=nimbari";
 
 }  // namespace
 
@@ -36,6 +52,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   while (sys::use<sys::KeyState>().downOrPressed(sys::kKeyReturn)) {
   }
 
+  readLastLogin(settingsStore(), app);
   pendingScore().set(0);
   app.pendingPlayTime = 0;
   app.storedPlayTime = settingsStore().readDword("time");
@@ -47,6 +64,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   window->setIcon(IDI_MAIN_ICON);
   window->setBackBufferSize(420, 319);
   window->buttonBar().setLayout(422, 2, 130);
+  addShellButtons(window->buttonBar());
   window->create();
 
   shared.catalogue.attachWindow(window->handle());
@@ -66,10 +84,37 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       case ShellAction::Quit:
         window->quit();
         break;
-      default:
+      case ShellAction::OpenSendGameDialog:
+        openSendGameDialog(*window);
+        game->resyncClock();
+        break;
+      case ShellAction::OpenMakerWebPage:
+        openBrowser(kMakerPageAddress);
+        break;
+      case ShellAction::None:
         break;
     }
     offerScore(*game, app, pendingScore());
+    // The dialogs asked for during this pass. While one is open the game stands still; the clock
+    // is set to now afterwards so that time is not run off as a burst of frames.
+    if (app.registerQueryRequested) {
+      askRegisterQuestion(*window);
+      app.registerQueryRequested = false;
+      game->resyncClock();
+    }
+    if (app.registrationRequested) {
+      if (pendingScore().get() > 0) {
+        openRegistrationDialog(*window);
+        game->resyncClock();
+      }
+      app.registrationRequested = false;
+    }
+    if (app.infoRequested) {
+      openInfoDialog(*window);
+      app.infoRequested = false;
+      game->resyncClock();
+    }
+    // Read from the global key state, in front or not: held down, every pass starts anew.
     if (sys::use<sys::KeyState>().downOrPressed(sys::kKeyF1)) game->newGame();
   }
 
