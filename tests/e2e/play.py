@@ -28,7 +28,8 @@ SHORTEST_GAME_MS = (60 + 60 + 50) * 40
 
 def palette_of(bitmap_path):
     """The 256 colours of a palette bitmap (.bmp with file header, 8-bit colour table)."""
-    data = open(bitmap_path, "rb").read()
+    with open(bitmap_path, "rb") as bitmap:
+        data = bitmap.read()
     header = 14
     header_size = int.from_bytes(data[header:header + 4], "little")
     table = data[header + header_size:header + header_size + 1024]
@@ -73,9 +74,14 @@ class Player:
         self.driver.key(key, hold_ms)
 
     def start_play(self):
-        """From the title: Space, and wait until play shows."""
-        self.press(VK_SPACE)
-        self.wait_scene("play")
+        """From the title: Space, and wait until play shows. A window that has only just come to
+        the front may miss the first key, so Space is pressed again while the title stays; in play
+        it would only fire the harpoon."""
+        for _ in range(3):
+            self.press(VK_SPACE)
+            if wait_until(lambda: self.scene() == "play", timeout=5, interval=0.3):
+                return
+        raise AssertionError("Space on the title does not start play")
 
     def tap_space(self, seconds):
         """Fires the harpoon twice a second while standing still."""
