@@ -1,10 +1,14 @@
 """The shell around the game: the button column, the menu, the info dialog, the register-score
 question after a finished game, and the commands that steer play."""
 
+import array
+import os
+import subprocess
 import time
 import unittest
 
-from harness import VK_F1, VK_SPACE, GameTestCase, bitness_sensitive, wait_until
+from harness import (GAME_TITLE, VK_F1, VK_SPACE, WINE_SCRIPTS, GameTestCase, bitness_sensitive,
+                     wait_until)
 from play import ASSETS, Player
 
 VK_ESCAPE, VK_F10, VK_DOWN = 0x1B, 0x79, 0x28
@@ -12,6 +16,7 @@ SC_CLOSE = 0xF060
 CMD_NEW_GAME, CMD_START_GAME = 40001, 40028
 CMD_INFO_GAMERULES, CMD_INFO_COMPETITION, CMD_INFO_MAKER = 40002, 40030, 40006
 CMD_REGISTER = 40007
+CMD_MUSIC_ON, CMD_MUSIC_OFF, CMD_SOUND_ON, CMD_SOUND_OFF = 40032, 40033, 40034, 40035
 IDOK, IDC_INFO_TEXT = 1, 1007
 IDC_YES, IDC_NO, IDC_QUESTION_TEXT = 6, 7, 1009
 
@@ -20,7 +25,16 @@ CAPTIONS = ["How to play", "Win great prizes!", "Register score", "www.nimbari.e
 QUESTION_TITLE = "Register your score"
 
 
-class ShellCommandsTest(GameTestCase):
+class ShellCase(GameTestCase):
+
+    def command(self, command):
+        """Posts a command and gives the main loop a few passes: it keeps one command a pass, a
+        second one posted in the same pass would replace the first."""
+        self.driver.post_command(self.window, command)
+        time.sleep(0.3)
+
+
+class ShellCommandsTest(ShellCase):
 
     def buttons(self):
         return self.driver.ask("children " + self.window).split()
@@ -103,9 +117,9 @@ class ShellCommandsTest(GameTestCase):
         self.driver.post_command(self.window, CMD_START_GAME)
         player.wait_scene("play")
         # In play it is ignored, and so is the register command.
-        self.driver.post_command(self.window, CMD_START_GAME)
-        self.driver.post_command(self.window, CMD_REGISTER)
-        time.sleep(1)
+        self.command(CMD_START_GAME)
+        self.command(CMD_REGISTER)
+        time.sleep(0.5)
         self.assertEqual(player.scene(), "play")
         # F1 restarts, from the global key state.
         player.press(VK_F1)
@@ -153,6 +167,72 @@ class ShellCommandsTest(GameTestCase):
         player.start_play()
         player.lose_all_lives()
         self.assertTrue(self.no_dialog(QUESTION_TITLE, 3000))
+
+
+def loudest(samples, window=882):
+    """The highest RMS of any 20 ms window of signed 16-bit samples, as a fraction of full
+    scale."""
+    best = 0.0
+    for start in range(0, max(len(samples) - window, 0) + 1, window):
+        part = samples[start:start + window]
+        if part:
+            best = max(best, (sum(v * v for v in part) / len(part)) ** 0.5 / 32768)
+    return best
+
+
+@unittest.skipUnless(ASSETS, "needs PLIMO_ASSETS to tell the scenes apart")
+class SoundSwitchTest(ShellCase):
+    """The game plays its effects into a PulseAudio null sink whose monitor is recorded."""
+
+    start_game_at_setup = False
+
+    def setUp(self):
+        super().setUp()
+        self.recording = os.path.join(self.desktop.prefix, "monitor.raw")
+        # The daemon and the recorder live as long as the command, which says where the daemon
+        # listens and then waits for its input to close.
+        self.pulse = subprocess.Popen(
+            [os.path.join(WINE_SCRIPTS, "with-pulse.sh"), "--record", self.recording, "--",
+             "sh", "-c", 'echo "$PULSE_SERVER"; exec cat >/dev/null'],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.addCleanup(self.stop_pulse)
+        self.desktop.env["PULSE_SERVER"] = self.pulse.stdout.readline().strip()
+        self.desktop.start_game()
+        self.window = self.driver.wait_window(GAME_TITLE)
+
+    def stop_pulse(self):
+        if self.pulse.poll() is None:
+            self.pulse.stdin.close()
+            self.pulse.wait(timeout=30)
+        self.pulse.stdout.close()
+
+    def mark(self):
+        """Where the recording stands now, in samples."""
+        return os.path.getsize(self.recording) // 2
+
+    def test_sound_effects_off_are_silent_and_on_again_are_heard(self):
+        player = Player(self)
+        # Off before play starts: not even the fanfare of the first level may sound.
+        self.command(CMD_SOUND_OFF)
+        self.command(CMD_MUSIC_OFF)
+        player.start_play()
+        quiet_from = self.mark()
+        player.tap_space(3)
+        time.sleep(0.5)
+        quiet_to = self.mark()
+        self.command(CMD_MUSIC_ON)
+        self.command(CMD_SOUND_ON)
+        loud_from = self.mark()
+        player.tap_space(3)
+        time.sleep(0.5)
+        loud_to = self.mark()
+        self.stop_pulse()
+
+        samples = array.array("h")
+        with open(self.recording, "rb") as raw:
+            samples.frombytes(raw.read(loud_to * 2))
+        self.assertLess(loudest(samples[quiet_from:quiet_to]), 0.001)
+        self.assertGreater(loudest(samples[loud_from:loud_to]), 0.00316)  # -50 dBFS
 
 
 if __name__ == "__main__":
