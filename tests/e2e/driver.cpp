@@ -317,6 +317,21 @@ std::string handleCommand(const std::string& line) {
     RegCloseKey(key);
     return result == ERROR_SUCCESS ? "ok" : "err refused";
   }
+  if (verb == "reg-set-string" && p.size() >= 5) {
+    // reg-set-string <HKLM|HKCU> <sub-key> <value-name> <text>: REG_SZ with its terminator
+    std::vector<std::string> q = split(line, 5);
+    HKEY root = rootKey(q[1]);
+    HKEY key;
+    if (!root || RegCreateKeyExA(root, q[2].c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                 nullptr) != ERROR_SUCCESS)
+      return "err no key";
+    const std::string text = unescape(q[4]);
+    LONG result =
+        RegSetValueExA(key, q[3].c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       DWORD(text.size() + 1));
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS ? "ok" : "err refused";
+  }
   if (verb == "sleep" && p.size() == 2) {
     Sleep(std::strtoul(p[1].c_str(), nullptr, 10));
     return "ok";

@@ -15,7 +15,7 @@ VK_ESCAPE, VK_F10, VK_DOWN = 0x1B, 0x79, 0x28
 SC_CLOSE = 0xF060
 CMD_NEW_GAME, CMD_START_GAME = 40001, 40028
 CMD_INFO_GAMERULES, CMD_INFO_COMPETITION, CMD_INFO_MAKER = 40002, 40030, 40006
-CMD_REGISTER = 40007
+CMD_REGISTER, CMD_MAKER_WEB = 40007, 40010
 CMD_MUSIC_ON, CMD_MUSIC_OFF, CMD_SOUND_ON, CMD_SOUND_OFF = 40032, 40033, 40034, 40035
 IDOK, IDC_INFO_TEXT = 1, 1007
 IDC_YES, IDC_NO, IDC_QUESTION_TEXT = 6, 7, 1009
@@ -108,6 +108,29 @@ class ShellCommandsTest(ShellCase):
         self.driver.post_command(self.window, CMD_INFO_MAKER)
         dialog = self.driver.ask("wait-dialog 10000 About www.nimbari.example")
         self.driver.ask("click %s %d" % (dialog, IDOK))
+
+    def test_maker_web_command_opens_the_redirect_page_from_menu_and_button(self):
+        # Wine hands web addresses to the first program of its browser list: ours writes down
+        # what it was given.
+        opened = os.path.join(self.desktop.prefix, "opened.txt")
+        browser = os.path.join(self.desktop.prefix, "browser.sh")
+        with open(browser, "w") as script:
+            script.write('#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s"\n' % opened)
+        os.chmod(browser, 0o755)
+        self.driver.ask(r"reg-set-string HKCU Software\Wine\WineBrowser Browsers " + browser)
+
+        def addresses():
+            if not os.path.exists(opened):
+                return []
+            with open(opened) as lines:
+                return lines.read().splitlines()
+
+        self.command(CMD_MAKER_WEB)
+        self.assertTrue(wait_until(lambda: len(addresses()) == 1, timeout=30))
+        self.driver.ask("click-window " + self.buttons()[3])
+        self.assertTrue(wait_until(lambda: len(addresses()) == 2, timeout=30))
+        for address in addresses():
+            self.assertRegex(address, r"^http://[^/]+/redirect\.asp\?gameid=25&button=nimbari$")
 
     @unittest.skipUnless(ASSETS, "needs PLIMO_ASSETS to tell the scenes apart")
     def test_start_new_game_and_f1_act_as_their_rules_say(self):
