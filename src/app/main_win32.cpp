@@ -24,6 +24,7 @@ namespace {
 
 const char kTitle[] = "Plimo Adventures";
 
+// The port is named in the address only when a build points at a server off the standard one.
 #define PLIMO_STRINGIFY(x) #x
 #define PLIMO_PORT_TEXT(port) PLIMO_STRINGIFY(port)
 #if PLIMO_HTTP_PORT == 80
