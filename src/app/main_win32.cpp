@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "app/button_column.h"
 #include "app/commands.h"
+#include "app/dialog_steps.h"
 #include "app/last_login.h"
 #include "app/message_dialogs.h"
 #include "app/online_dialogs.h"
@@ -34,6 +35,18 @@ const char kTitle[] = "Plimo Adventures";
 #endif
 // Where the maker's web command leads.
 const char kMakerPageAddress[] = PLIMO_REDIRECT_ORIGIN "/redirect.asp?gameid=25&button=nimbari";
+
+// The shell's dialogs, owned by the game window.
+class WindowDialogs : public ShellDialogs {
+ public:
+  explicit WindowDialogs(GameWindow& windowIn) : window(windowIn) {}
+  void askRegisterQuestion() override { ::askRegisterQuestion(window); }
+  void openRegistrationDialog() override { ::openRegistrationDialog(window); }
+  void openInfoDialog() override { ::openInfoDialog(window); }
+
+ private:
+  GameWindow& window;
+};
 
 }  // namespace
 
@@ -76,6 +89,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   game->attachWindow(window.get());
   app.infoTitle = nullptr;
   app.infoBody = nullptr;
+  WindowDialogs dialogs(*window);
 
   while (!window->quitRequested()) {
     window->pumpMessages();
@@ -96,25 +110,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         break;
     }
     offerScore(*game, app, pendingScore());
-    // The dialogs asked for during this pass. While one is open the game stands still; the clock
-    // is set to now afterwards so that time is not run off as a burst of frames.
-    if (app.registerQueryRequested) {
-      askRegisterQuestion(*window);
-      app.registerQueryRequested = false;
-      game->resyncClock();
-    }
-    if (app.registrationRequested) {
-      if (pendingScore().get() > 0) {
-        openRegistrationDialog(*window);
-        game->resyncClock();
-      }
-      app.registrationRequested = false;
-    }
-    if (app.infoRequested) {
-      openInfoDialog(*window);
-      app.infoRequested = false;
-      game->resyncClock();
-    }
+    openRequestedDialogs(*game, app, pendingScore(), dialogs);
     // Read from the global key state, in front or not: held down, every pass starts anew.
     if (sys::use<sys::KeyState>().downOrPressed(sys::kKeyF1)) game->newGame();
   }

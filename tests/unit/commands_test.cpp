@@ -1,12 +1,16 @@
-// The command table and the score offer on the real game: which command acts when, what each
-// one asks of the shell, and when a finished game's score is offered for registration.
+// The command table, the score offer and the dialog steps of a main-loop pass on the real game:
+// which command acts when, what each one asks of the shell, when a finished game's score is
+// offered for registration, and which dialogs a pass opens.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "../support/fake_clock.h"
 #include "app/app_state.h"
 #include "app/commands.h"
+#include "app/dialog_steps.h"
 #include "app/pending_score.h"
 #include "app/services.h"
 #include "game/game.h"
@@ -208,6 +212,70 @@ TEST_F(ShellRulesTest, ADeclinedScoreIsNotOfferedAgainButStaysForTheRegisterComm
   EXPECT_EQ(pendingScore().get(), 300);
   EXPECT_EQ(carryOutCommand(CMD_REGISTER, *game, app, services().catalogue), ShellAction::None);
   EXPECT_TRUE(app.registrationRequested);
+}
+
+// Dialogs that stay open for five seconds of the clock; the register question answers as the
+// real one does when "yes" is chosen.
+class TimedDialogs : public ShellDialogs {
+ public:
+  TimedDialogs(FakeClock& clockIn, bool yesIn) : clock(clockIn), yes(yesIn) {}
+  void askRegisterQuestion() override {
+    open("question");
+    if (yes && appState().registerQueryRequested) appState().registrationRequested = true;
+  }
+  void openRegistrationDialog() override { open("registration"); }
+  void openInfoDialog() override { open("info"); }
+
+  std::vector<std::string> opened;
+
+ private:
+  void open(const char* name) {
+    opened.push_back(name);
+    clock.time += 5000;
+  }
+  FakeClock& clock;
+  bool yes;
+};
+
+struct DialogCase {
+  const char* name;
+  bool question, registration, info, yes;
+  int32_t pending;
+  std::vector<std::string> opened;
+};
+
+TEST_F(ShellRulesTest, APassOpensTheDialogsAskedForAndTheGameDoesNotCatchUpAfterwards) {
+  const DialogCase cases[] = {
+      {"nothing asked", false, false, false, false, 120, {}},
+      {"question, yes", true, false, false, true, 120, {"question", "registration"}},
+      {"question, no", true, false, false, false, 120, {"question"}},
+      {"register command with a score", false, true, false, false, 50, {"registration"}},
+      {"register command without a score", false, true, false, false, 0, {}},
+      {"info text", false, false, true, false, 0, {"info"}},
+      {"all in one pass", true, false, true, true, 10, {"question", "registration", "info"}},
+  };
+  for (const DialogCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppState& app = appState();
+    app = AppState();
+    app.registerQueryRequested = c.question;
+    app.registrationRequested = c.registration;
+    app.infoRequested = c.info;
+    pendingScore().set(c.pending);
+    TimedDialogs dialogs(clock, c.yes);
+    game->runFrame();
+
+    openRequestedDialogs(*game, app, pendingScore(), dialogs);
+    EXPECT_EQ(dialogs.opened, c.opened);
+    EXPECT_FALSE(app.registerQueryRequested);
+    EXPECT_FALSE(app.registrationRequested);
+    EXPECT_FALSE(app.infoRequested);
+    // At most the first frame after a dialog is late; the ones after it wait for their time
+    // again instead of running off the seconds the dialog was open.
+    const size_t sleepsBefore = clock.sleeps.size();
+    for (int frame = 0; frame < 3; ++frame) game->runFrame();
+    EXPECT_GE(clock.sleeps.size() - sleepsBefore, 2u);
+  }
 }
 
 }  // namespace
