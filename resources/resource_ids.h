@@ -6,6 +6,14 @@
 #define IDR_MAIN_MENU 128
 #define IDI_MAIN_ICON 341
 
+// Dialog templates and their controls.
+#define IDD_INFO_TEXT 129
+#define IDD_REGISTER_QUESTION 135
+#define IDC_INFO_TEXT 1007
+#define IDC_QUESTION_TEXT 1009
+#define IDC_QUESTION_YES 6
+#define IDC_QUESTION_NO 7
+
 // Palette bitmaps.
 #define IDB_PALETTE_PLAY 139
 #define IDB_PALETTE_TITLE 140

@@ -6,6 +6,9 @@
 
 #include "engine/shared_state.h"
 
+// A user name (an e-mail address) of at most 64 characters and its terminator.
+constexpr int kLoginNameSize = 65;
+
 struct AppState : SharedState {
   bool infoRequested = false;
   const char* infoTitle = nullptr;  // texts of the catalogue, or none
@@ -14,6 +17,9 @@ struct AppState : SharedState {
   bool registrationRequested = false;
   uint32_t pendingPlayTime = 0;  // gamePlayTime when pendingScore was taken
   uint32_t storedPlayTime = 0;   // the settings value "time" as read at start
+  // The user name a registration starts with: "lastLogin" as read at start, at most 64
+  // characters; empty when there was none.
+  char lastLogin[kLoginNameSize] = {};
 };
 
 AppState& appState();

@@ -4,7 +4,11 @@
 #include <memory>
 
 #include "app/app_state.h"
+#include "app/button_column.h"
 #include "app/commands.h"
+#include "app/dialog_steps.h"
+#include "app/last_login.h"
+#include "app/message_dialogs.h"
 #include "app/online_steps.h"
 #include "app/pending_score.h"
 #include "app/services.h"
@@ -18,6 +22,19 @@
 namespace {
 
 const char kTitle[] = "Plimo Adventures";
+
+// The shell's dialogs, owned by the game window.
+class WindowDialogs : public ShellDialogs {
+ public:
+  WindowDialogs(GameWindow& windowIn, Game& gameIn) : window(windowIn), game(gameIn) {}
+  void askRegisterQuestion() override { ::askRegisterQuestion(window); }
+  void openRegistrationDialog() override { openRegistration(window, game); }
+  void openInfoDialog() override { ::openInfoDialog(window); }
+
+ private:
+  GameWindow& window;
+  Game& game;
+};
 
 }  // namespace
 
@@ -37,6 +54,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   while (sys::use<sys::KeyState>().downOrPressed(sys::kKeyReturn)) {
   }
 
+  readLastLogin(settingsStore(), app);
   setUpRegistrationRequest();
   pendingScore().set(0);
   app.pendingPlayTime = 0;
@@ -49,6 +67,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   window->setIcon(IDI_MAIN_ICON);
   window->setBackBufferSize(420, 319);
   window->buttonBar().setLayout(422, 2, 130);
+  addShellButtons(window->buttonBar());
   window->create();
 
   shared.catalogue.attachWindow(window->handle());
@@ -59,6 +78,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   game->attachWindow(window.get());
   app.infoTitle = nullptr;
   app.infoBody = nullptr;
+  WindowDialogs dialogs(*window, *game);
 
   while (!window->quitRequested()) {
     window->pumpMessages();
@@ -74,11 +94,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       case ShellAction::OpenMakerWebPage:
         openMakerWebPage();
         break;
-      default:
+      case ShellAction::None:
         break;
     }
     offerScore(*game, app, pendingScore());
-    runRegistrationStep(*window, *game);
+    openRequestedDialogs(*game, app, pendingScore(), dialogs);
+    // Read from the global key state, in front or not: held down, every pass starts anew.
     if (sys::use<sys::KeyState>().downOrPressed(sys::kKeyF1)) game->newGame();
   }
 

@@ -6,12 +6,13 @@
 class Game;
 class GameWindow;
 
-// Start-up, after the settings store is open: the request cleared with the computer identity made
+// Start-up, after "lastLogin" has been read: the request cleared with the computer identity made
 // sure of, pendingScore keeping its words in it, and the stored login as its user name.
 void setUpRegistrationRequest();
 
-// Main loop step 7: the registration dialog when it was asked for and a score is offered.
-void runRegistrationStep(GameWindow& window, Game& game);
+// The registration dialog for the pending score; returns when it is closed, with the game's
+// clock set to now.
+void openRegistration(GameWindow& window, Game& game);
 
 // Commands 40031 and 40010.
 void openSendGame(GameWindow& window, Game& game);

@@ -44,19 +44,13 @@ void setUpRegistrationRequest() {
   request.userName[0] = 0;
   request.password[0] = 0;
   request.sentScore = 0;
-  if (const char* lastLogin = settingsStore().readString("lastLogin"))
-    copyField(request.userName, kMaxUserName, lastLogin);
+  copyField(request.userName, kMaxUserName, appState().lastLogin);
 }
 
-void runRegistrationStep(GameWindow& window, Game& game) {
-  AppState& app = appState();
-  if (!app.registrationRequested) return;
-  if (pendingScore().get() > 0) {
-    OnlineDialogContext context = dialogContext(window, game);
-    runRegistrationDialog(context);
-    game.resyncClock();
-  }
-  app.registrationRequested = false;
+void openRegistration(GameWindow& window, Game& game) {
+  OnlineDialogContext context = dialogContext(window, game);
+  runRegistrationDialog(context);
+  game.resyncClock();
 }
 
 void openSendGame(GameWindow& window, Game& game) {

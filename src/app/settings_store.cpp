@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+namespace {
+constexpr uint32_t kRegistryText = 1;  // REG_SZ, the type the store writes its texts with
+}  // namespace
+
 SettingsStore::SettingsStore() {
   textBuffer[0] = 0;
 }
@@ -28,7 +32,11 @@ uint32_t SettingsStore::readDword(const char* name) {
 const char* SettingsStore::readString(const char* name) {
   if (!open_) return nullptr;
   uint32_t size = sizeof textBuffer;
-  if (!key->query(name, textBuffer, size)) return nullptr;
+  uint32_t type = 0;
+  if (!key->query(name, textBuffer, size, &type)) return nullptr;
+  // A number or binary data under a text's name is not a text: its bytes would come back as a
+  // garbled name, cut at the first zero byte.
+  if (type != kRegistryText) return nullptr;
   // The registry may add a terminator of its own when there is room; a value that fills the
   // whole buffer without one leaves no room for ours and reads as none.
   if (size >= sizeof textBuffer) {

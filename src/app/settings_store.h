@@ -19,7 +19,8 @@ class SettingsStore {
   // The 32-bit value, whatever its stored type; 0 when closed, missing or longer than 4 bytes.
   uint32_t readDword(const char* name);
   // The text value in the store's 1024-byte buffer, terminated after the bytes read; none when
-  // closed, missing or 1024 bytes or longer. Each call replaces the previous result.
+  // closed, missing, stored as another type than text, or 1024 bytes or longer. Each call
+  // replaces the previous result.
   const char* readString(const char* name);
   bool writeDword(const char* name, uint32_t value);
   // Stores the text without its terminator.

@@ -14,9 +14,10 @@ class RegistryKey {
   // (RegCreateKeyExA with KEY_ALL_ACCESS). Closes a key opened before. True on success.
   virtual bool open(const char* subKey, const char* className) = 0;
   // Reads the data of a value whatever its type: size is the room in buffer on entry and the
-  // stored byte count on success. False when the key is closed, the value is missing or it does
+  // stored byte count on success; type, when given, receives the stored type (REG_SZ 1,
+  // REG_BINARY 3, REG_DWORD 4). False when the key is closed, the value is missing or it does
   // not fit (RegQueryValueExA).
-  virtual bool query(const char* name, void* buffer, uint32_t& size) = 0;
+  virtual bool query(const char* name, void* buffer, uint32_t& size, uint32_t* type = nullptr) = 0;
   // Stores a REG_DWORD value.
   virtual bool setDword(const char* name, uint32_t value) = 0;
   // Stores a REG_SZ value of exactly length bytes of text (no terminator is added).

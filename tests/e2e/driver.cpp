@@ -106,6 +106,20 @@ BOOL CALLBACK matchDialogTitle(HWND window, LPARAM lParam) {
   return FALSE;
 }
 
+std::string handleText(HWND window) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%llx",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)));
+  return text;
+}
+
+BOOL CALLBACK collectChild(HWND child, LPARAM list) {
+  // Only the direct children: the window's own controls, not theirs.
+  auto* found = reinterpret_cast<std::vector<HWND>*>(list);
+  if (GetParent(child) == found->front()) found->push_back(child);
+  return TRUE;
+}
+
 HKEY rootKey(const std::string& name) {
   if (name == "HKLM") return HKEY_LOCAL_MACHINE;
   if (name == "HKCU") return HKEY_CURRENT_USER;
@@ -176,6 +190,44 @@ std::string handleCommand(const std::string& line) {
     if (!GetWindowRect(parseWindow(p[1]), &r)) return "err no window";
     std::snprintf(reply, sizeof reply, "ok %ld %ld %ld %ld", r.left, r.top, r.right, r.bottom);
     return reply;
+  }
+  if (verb == "children" && p.size() == 2) {
+    // children <hwnd>: the direct child windows in Z order, which is the order of creation
+    std::vector<HWND> found = {parseWindow(p[1])};
+    EnumChildWindows(found.front(), collectChild, reinterpret_cast<LPARAM>(&found));
+    std::string out = "ok";
+    for (size_t i = 1; i < found.size(); ++i) out += " " + handleText(found[i]);
+    return out;
+  }
+  if (verb == "child-rect" && p.size() == 2) {
+    // child-rect <hwnd>: the window's rectangle in its parent's client coordinates
+    HWND child = parseWindow(p[1]);
+    RECT r;
+    if (!GetWindowRect(child, &r)) return "err no window";
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    std::snprintf(reply, sizeof reply, "ok %ld %ld %ld %ld", r.left, r.top, r.right, r.bottom);
+    return reply;
+  }
+  if (verb == "focus-of" && p.size() == 2) {
+    // focus-of <hwnd>: the window with the keyboard focus in that window's thread
+    GUITHREADINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(parseWindow(p[1]), nullptr), &info))
+      return "err no thread";
+    return "ok " + handleText(info.hwndFocus);
+  }
+  if (verb == "click-window" && p.size() == 2) {
+    // click-window <hwnd>: BM_CLICK on a button given by its own handle, posted
+    PostMessageA(parseWindow(p[1]), BM_CLICK, 0, 0);
+    return "ok";
+  }
+  if (verb == "wait-class" && p.size() >= 3) {
+    // wait-class <timeout-ms> <class>: a visible window of that class, whatever its title
+    HWND found =
+        waitForWindow(split(line, 3)[2].c_str(), nullptr, std::strtoul(p[1].c_str(), nullptr, 10));
+    if (!found) return "err no such window";
+    return "ok " + handleText(found);
   }
   if (verb == "screen-size") {
     DEVMODEA mode;
@@ -303,17 +355,17 @@ std::string handleCommand(const std::string& line) {
     return result == ERROR_SUCCESS ? "ok" : "err refused";
   }
   if (verb == "reg-set-string" && p.size() >= 5) {
-    // reg-set-string <HKLM|HKCU> <sub-key> <value-name> <text>
+    // reg-set-string <HKLM|HKCU> <sub-key> <value-name> <text>: REG_SZ with its terminator
     std::vector<std::string> q = split(line, 5);
     HKEY root = rootKey(q[1]);
     HKEY key;
     if (!root || RegCreateKeyExA(root, q[2].c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                                  nullptr) != ERROR_SUCCESS)
       return "err no key";
-    std::string text = unescape(q[4]);
+    const std::string text = unescape(q[4]);
     LONG result =
         RegSetValueExA(key, q[3].c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                       static_cast<DWORD>(text.size() + 1));
+                       DWORD(text.size() + 1));
     RegCloseKey(key);
     return result == ERROR_SUCCESS ? "ok" : "err refused";
   }

@@ -5,11 +5,12 @@ import unittest
 
 from harness import (GAME_TITLE, SC_MAXIMIZE, VK_RETURN, VK_SPACE, GameTestCase,
                      bitness_sensitive, wait_until)
+from play import ASSETS, SHORTEST_GAME_MS, Player
 
 CMD_QUIT = 40024
-# Long enough for the game to poll the key even on a loaded machine: it reads the keyboard once
-# per frame (40 ms) and a key that goes down and up between two polls may not be seen.
-KEY_HOLD_MS = 300
+# The column's buttons from the top: top y and height, all 130 wide two pixels right of the
+# picture.
+BUTTON_ROWS = [(2, 38), (40, 49), (89, 38), (127, 38), (165, 49), (214, 105)]
 
 
 class ShellTest(GameTestCase):
@@ -19,43 +20,50 @@ class ShellTest(GameTestCase):
         self.assertEqual(self.driver.client_size(self.window), (552, 319))
         self.desktop.screenshot("window")
 
-    def play_for(self, seconds):
-        """Starts play from the title, plays, and leaves the play scene so the stretch counts."""
-        self.desktop.bring_to_front(self.window)
-        self.driver.key(VK_SPACE, KEY_HOLD_MS)
-        time.sleep(seconds)
-        self.driver.key(VK_SPACE, KEY_HOLD_MS)
-        time.sleep(0.3)
+    def play_a_game(self):
+        """Plays a game from the title to its end. Play time is credited when play is left, here
+        at the game over; returns the wall-clock milliseconds from before the start key until the
+        end was seen, which the credited time cannot exceed."""
+        player = Player(self)
+        started = time.time()
+        player.start_play()
+        player.lose_all_lives()
+        return player, (time.time() - started) * 1000
 
-    @bitness_sensitive
-    def test_quit_command_ends_with_exit_code_0_and_stores_the_play_time(self):
-        self.play_for(1.5)
+    def quit_game(self):
         self.driver.post_command(self.window, CMD_QUIT)
         self.assertEqual(self.desktop.wait_game(), 0)
-        stored = self.driver.reg_dword(self.settings_key, "time")
+        return self.driver.reg_dword(self.settings_key, "time")
+
+    @unittest.skipUnless(ASSETS, "needs PLIMO_ASSETS to tell the scenes apart")
+    @bitness_sensitive
+    def test_quit_command_ends_with_exit_code_0_and_stores_the_play_time(self):
+        _, elapsed = self.play_a_game()
+        stored = self.quit_game()
         self.assertIsNotNone(stored)
-        self.assertGreaterEqual(stored, 1400)
-        self.assertLess(stored, 10000)
+        self.assertGreaterEqual(stored, SHORTEST_GAME_MS)
+        self.assertLessEqual(stored, elapsed)
         # Only where Windows keeps this build's settings: the other word size's view is empty.
         self.assertIsNone(self.driver.reg_dword(self.other_settings_key, "time"))
 
+    @unittest.skipUnless(ASSETS, "needs PLIMO_ASSETS to tell the scenes apart")
     def test_play_time_adds_up_over_runs_and_an_open_stretch_is_not_counted(self):
-        self.play_for(1.0)
-        # Back in play when quitting: that stretch is left out.
-        self.driver.key(VK_SPACE, KEY_HOLD_MS)
-        time.sleep(1.0)
-        self.driver.post_command(self.window, CMD_QUIT)
-        self.assertEqual(self.desktop.wait_game(), 0)
-        first = self.driver.reg_dword(self.settings_key, "time")
-        self.assertGreaterEqual(first, 900)
-        self.assertLess(first, 1900)
+        player, elapsed = self.play_a_game()
+        # A new game, in play for a while when quitting: that stretch is left out.
+        player.press(VK_SPACE)
+        player.wait_scene("title")
+        player.start_play()
+        time.sleep(5)
+        first = self.quit_game()
+        self.assertGreaterEqual(first, SHORTEST_GAME_MS)
+        self.assertLessEqual(first, elapsed)
 
         self.desktop.start_game()
         self.window = self.driver.wait_window(GAME_TITLE)
-        self.play_for(1.0)
-        self.driver.post_command(self.window, CMD_QUIT)
-        self.assertEqual(self.desktop.wait_game(), 0)
-        self.assertGreaterEqual(self.driver.reg_dword(self.settings_key, "time"), first + 900)
+        _, elapsed = self.play_a_game()
+        second = self.quit_game()
+        self.assertGreaterEqual(second, first + SHORTEST_GAME_MS)
+        self.assertLessEqual(second, first + elapsed)
 
     def test_closing_the_window_ends_cleanly(self):
         self.driver.ask("close " + self.window)
@@ -70,14 +78,32 @@ class ShellTest(GameTestCase):
         # The display switches to 640 x 480 and the window covers it with its frame just outside.
         self.assertTrue(wait_until(lambda: self.driver.screen_size()[:2] == (640, 480) and
                                    self.driver.window_rect(self.window) == (-3, -3, 643, 483)))
+        # The picture and the column beside it are centred in the client area, and the buttons
+        # moved with the picture.
+        width, height = self.driver.client_size(self.window)
+        x, y = (width - 552) // 2, (height - 319) // 2
+        self.assertGreater(x, 0)
+        self.assertTrue(wait_until(lambda: self.button_rects() == self.column_at(x, y)))
         self.desktop.screenshot("full-screen")
         self.driver.post_syscommand(self.window, SC_MAXIMIZE)
         # Back to the desktop's own mode, the window at its windowed size near the corner.
         self.assertTrue(wait_until(lambda: self.driver.screen_size() == before and
                                    self.driver.window_rect(self.window) == (10, 10, 568, 373)))
         self.assertEqual(self.driver.client_size(self.window), (552, 319))
+        self.assertTrue(wait_until(lambda: self.button_rects() == self.column_at(0, 0)))
         self.driver.post_command(self.window, CMD_QUIT)
         self.assertEqual(self.desktop.wait_game(), 0)
+
+
+    def button_rects(self):
+        return [self.driver.ask("child-rect " + button)
+                for button in self.driver.ask("children " + self.window).split()]
+
+    @staticmethod
+    def column_at(dx, dy):
+        """The buttons' rectangles when the picture's top-left corner is at (dx, dy)."""
+        return ["%d %d %d %d" % (422 + dx, top + dy, 552 + dx, top + height + dy)
+                for top, height in BUTTON_ROWS]
 
 
 class StartTest(GameTestCase):

@@ -66,6 +66,15 @@ inline void textOfTheBufferSizeOrMoreReadsAsNone(RegistryProbe& probe) {
   EXPECT_EQ(store.readString("lastLogin"), nullptr);
 }
 
+inline void textOfAnotherTypeReadsAsNone(RegistryProbe& probe) {
+  SettingsStore store;
+  ASSERT_TRUE(store.open(probe.key()));
+  probe.plant("lastLogin", kNumber, std::string("\x41\x42\x00\x00", 4));
+  EXPECT_EQ(store.readString("lastLogin"), nullptr);
+  probe.plant("lastLogin", kBinary, "player@example.org");
+  EXPECT_EQ(store.readString("lastLogin"), nullptr);
+}
+
 inline void numbersAreReadWhateverTheirTypeUpToFourBytes(RegistryProbe& probe) {
   struct Case {
     uint32_t type;
@@ -97,6 +106,7 @@ inline const Case kCases[] = {
     {"first run", firstRunCreatesTheKeyWithItsClassAndFindsNoValues},
     {"text without terminator", textIsStoredWithoutTerminatorAndReadBackIntact},
     {"text size limit", textOfTheBufferSizeOrMoreReadsAsNone},
+    {"text of another type", textOfAnotherTypeReadsAsNone},
     {"numbers of any type", numbersAreReadWhateverTheirTypeUpToFourBytes},
 };
 

@@ -2,9 +2,12 @@
 // that could not be opened.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "../support/settings_store_cases.h"
+#include "app/app_state.h"
+#include "app/last_login.h"
 #include "app/settings_store.h"
 #include "sys/null/memory_registry.h"
 
@@ -64,6 +67,35 @@ TEST_F(SettingsStoreTest, AStoreThatCouldNotOpenReadsNothingAndWritesNothing) {
   EXPECT_FALSE(store.writeDword("time", 5));
   EXPECT_FALSE(store.writeString("lastLogin", "x"));
   EXPECT_FALSE(sys::memoryRegistryKeyExists(kKey));
+}
+
+TEST_F(SettingsStoreTest, LastLoginIsTakenUpTo64CharactersAndOnlyFromAText) {
+  struct Case {
+    const char* name;
+    uint32_t type;  // 0: no value
+    std::string stored;
+    std::string expected;
+  } cases[] = {
+      {"none", 0, "", ""},
+      {"a name", 1, "anna@example.org", "anna@example.org"},
+      {"64 characters", 1, std::string(64, 'n'), std::string(64, 'n')},
+      {"longer than a name", 1, std::string(300, 'n'), std::string(64, 'n')},
+      {"too long for the store", 1, std::string(1024, 'n'), ""},
+      {"a number", 4, std::string("\x41\x00\x00\x00", 4), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sys::clearMemoryRegistry();
+    if (c.type)
+      sys::setMemoryRegistryValue(kKey, "lastLogin",
+                                  {c.type, std::vector<uint8_t>(c.stored.begin(), c.stored.end())});
+    SettingsStore store;
+    ASSERT_TRUE(store.open(kKey));
+    AppState app;
+    std::strcpy(app.lastLogin, "left over");
+    readLastLogin(store, app);
+    EXPECT_EQ(std::string(app.lastLogin), c.expected);
+  }
 }
 
 }  // namespace

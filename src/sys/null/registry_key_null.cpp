@@ -32,7 +32,7 @@ class MemoryRegistryKey : public RegistryKey {
     return true;
   }
 
-  bool query(const char* name, void* buffer, uint32_t& size) override {
+  bool query(const char* name, void* buffer, uint32_t& size, uint32_t* type) override {
     if (!open_) return false;
     auto& values = keys()[path_].values;
     auto it = values.find(name ? name : "");
@@ -40,6 +40,7 @@ class MemoryRegistryKey : public RegistryKey {
     if (!it->second.bytes.empty())
       std::memcpy(buffer, it->second.bytes.data(), it->second.bytes.size());
     size = static_cast<uint32_t>(it->second.bytes.size());
+    if (type) *type = it->second.type;
     return true;
   }
 

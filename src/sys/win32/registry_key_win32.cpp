@@ -22,13 +22,15 @@ class Win32RegistryKey : public RegistryKey {
     return true;
   }
 
-  bool query(const char* name, void* buffer, uint32_t& size) override {
+  bool query(const char* name, void* buffer, uint32_t& size, uint32_t* type) override {
     if (!key_) return false;
     DWORD bytes = size;
+    DWORD storedType = REG_NONE;
     LONG result =
-        RegQueryValueExA(key_, name, nullptr, nullptr, static_cast<BYTE*>(buffer), &bytes);
+        RegQueryValueExA(key_, name, nullptr, &storedType, static_cast<BYTE*>(buffer), &bytes);
     if (result != ERROR_SUCCESS) return false;
     size = bytes;
+    if (type) *type = storedType;
     return true;
   }
 
