@@ -3,6 +3,8 @@
 // registry values. It reads one command per line on stdin and answers one line on stdout:
 // "ok ..." or "err ...". Window handles travel as hexadecimal numbers.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -255,6 +257,32 @@ std::string handleCommand(const std::string& line) {
   if (verb == "close" && p.size() == 2) {
     PostMessageA(parseWindow(p[1]), WM_CLOSE, 0, 0);
     return "ok";
+  }
+  if (verb == "process-info" && p.size() == 2) {
+    // process-info <window>: the owning process's working set and private bytes in KiB, its
+    // kernel handles, GDI and USER objects, as Windows (here Wine) counts them.
+    DWORD pid = 0;
+    GetWindowThreadProcessId(parseWindow(p[1]), &pid);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    if (!process) return "err no process";
+    PROCESS_MEMORY_COUNTERS_EX memory = {};
+    memory.cb = sizeof memory;
+    DWORD handles = 0;
+    const bool ok =
+        GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+                             sizeof memory) &&
+        GetProcessHandleCount(process, &handles);
+    const DWORD gdi = GetGuiResources(process, GR_GDIOBJECTS);
+    const DWORD user = GetGuiResources(process, GR_USEROBJECTS);
+    CloseHandle(process);
+    if (!ok) return "err no counts";
+    char text[128];
+    std::snprintf(text, sizeof text, "ok %llu %llu %lu %lu %lu",
+                  static_cast<unsigned long long>(memory.WorkingSetSize / 1024),
+                  static_cast<unsigned long long>(memory.PrivateUsage / 1024),
+                  static_cast<unsigned long>(handles), static_cast<unsigned long>(gdi),
+                  static_cast<unsigned long>(user));
+    return text;
   }
   if (verb == "foreground" && p.size() == 2) {
     return SetForegroundWindow(parseWindow(p[1])) ? "ok" : "err refused";

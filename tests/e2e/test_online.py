@@ -274,6 +274,8 @@ class NetworkFailureTest(OnlineTestCase):
         self.assertEqual(self.opened(), [])
         self.assertIsNone(self.driver.reg_string(self.settings_key, "lastLogin"))
         self.driver.ask("click %s %d" % (dialog, IDCANCEL))
+        # Gone first, so the dialog found next is the new one.
+        self.assertTrue(wait_until(lambda: self.driver.ask("is-window " + dialog) == "0"))
         self.driver.post_command(self.window, CMD_REGISTER)
         again = self.registration_dialog()
         self.assertEqual(self.driver.ask("get-text " + again), title)

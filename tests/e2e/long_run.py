@@ -1,0 +1,129 @@
+"""The long run: the real program under Wine, played through the driver for a while (ten minutes
+by default) with the info dialogs opened and closed, full screen switched on and off, and music
+and sound switched, while its memory and handle counts are read from Wine's own process
+information. It must keep running, the counts must stay flat, and "time" must be written at exit.
+
+Not part of the test command: run it with scripts/long-run.sh [MINUTES]. Prints a report and
+writes it to the artefacts folder; exit code 0 when it held."""
+
+import json
+import os
+import random
+import sys
+import time
+
+from harness import (GAME_TITLE, SC_MAXIMIZE, SETTINGS_KEY_OF, VK_LEFT, VK_RIGHT, VK_SPACE,
+                     WineDesktop, pe_bits, wait_until)
+
+# Menu commands.
+CMD_NEW_GAME = 40001
+CMD_QUIT = 40024
+# The info commands and how their dialogs' titles begin.
+CMD_INFO = ((40002, "How to play"), (40006, "About"), (40030, "Win great prizes"))
+CMD_MUSIC_ON, CMD_MUSIC_OFF = 40032, 40033
+CMD_SOUND_ON, CMD_SOUND_OFF = 40034, 40035
+# Growth allowed between the first and the last reading, once the program has settled: a little
+# for Wine's own caches, far less than a leak per dialog or per game would add over the run.
+MEMORY_SLACK_KB = 4096
+HANDLE_SLACK = 16
+
+
+def counts(driver, window):
+    """Working set and private bytes in KiB, kernel handles, GDI and USER objects of the game."""
+    fields = driver.ask("process-info " + window).split()
+    return dict(zip(("working_set_kb", "private_kb", "handles", "gdi", "user"),
+                    (int(v) for v in fields)))
+
+
+def main():
+    minutes = float(sys.argv[1]) if len(sys.argv) > 1 else 10.0
+    exe = os.environ["PLIMO_GAME_EXE"]
+    settings_key = SETTINGS_KEY_OF[pe_bits(exe)]
+    desktop = WineDesktop("long-run")
+    report = {"minutes": minutes, "readings": []}
+    ok = False
+    try:
+        driver = desktop.start_driver()
+        desktop.start_game(exe)
+        window = driver.wait_window(GAME_TITLE)
+        rng = random.Random(1)
+        start = time.time()
+        end = start + minutes * 60
+        step = 0
+        while time.time() < end:
+            if desktop.game.poll() is not None:
+                report["ended_early"] = desktop.game.returncode
+                break
+            # A finished game with a new best score asks whether to register it: not now.
+            question = int(driver.ask("find-dialog Register your score"), 16)
+            if question:
+                driver.ask("click %x 7" % question)
+                report["questions_declined"] = report.get("questions_declined", 0) + 1
+                time.sleep(0.5)
+            desktop.bring_to_front(window, settle=0.2)
+            # Play: Space starts a game or fires, the arrows walk; the bubbles see to the rest.
+            for _ in range(20):
+                key = rng.choice((VK_LEFT, VK_RIGHT, VK_SPACE, VK_SPACE))
+                driver.key(key, rng.randint(80, 400))
+            step += 1
+            # Every round something of the shell as well, in turn.
+            action = step % 5
+            if action == 0:
+                command, title = rng.choice(CMD_INFO)
+                driver.post_command(window, command)
+                dialog = wait_until(lambda: int(driver.ask("find-dialog " + title), 16),
+                                    timeout=10)
+                time.sleep(0.5)
+                if dialog:
+                    driver.ask("click %x 1" % dialog)  # OK
+                    wait_until(lambda: not int(driver.ask("find-dialog " + title), 16))
+                else:
+                    report.setdefault("dialogs_missing", 0)
+                    report["dialogs_missing"] += 1
+            elif action == 1:
+                driver.post_syscommand(window, SC_MAXIMIZE)
+                wait_until(lambda: driver.screen_size()[:2] == (640, 480), timeout=10)
+                time.sleep(1)
+                driver.post_syscommand(window, SC_MAXIMIZE)
+                wait_until(lambda: driver.screen_size()[:2] != (640, 480), timeout=10)
+            elif action == 2:
+                driver.post_command(window, CMD_MUSIC_OFF)
+                driver.post_command(window, CMD_SOUND_OFF)
+                time.sleep(0.5)
+                driver.post_command(window, CMD_MUSIC_ON)
+                driver.post_command(window, CMD_SOUND_ON)
+            elif action == 3:
+                driver.post_command(window, CMD_NEW_GAME)
+            reading = counts(driver, window)
+            reading["seconds"] = round(time.time() - start)
+            report["readings"].append(reading)
+            print(json.dumps(reading), flush=True)
+        desktop.screenshot("end")
+        if desktop.game.poll() is None:
+            driver.post_command(window, CMD_QUIT)
+            report["exit_code"] = desktop.wait_game()
+        report["time"] = driver.reg_dword(settings_key, "time")
+        readings = report["readings"]
+        # The first minute settles (assets, sound buffers, the first dialog); measure from there.
+        settled = [r for r in readings if r["seconds"] >= 60] or readings
+        first, last = settled[0], readings[-1]
+        report["first"], report["last"] = first, last
+        ok = ("ended_early" not in report and "dialogs_missing" not in report and report.get("exit_code") == 0 and
+              report["time"] is not None and
+              last["private_kb"] - first["private_kb"] <= MEMORY_SLACK_KB and
+              last["handles"] - first["handles"] <= HANDLE_SLACK and
+              last["gdi"] - first["gdi"] <= HANDLE_SLACK and
+              last["user"] - first["user"] <= HANDLE_SLACK)
+        report["held"] = ok
+    finally:
+        path = os.path.join(desktop.artefacts, "long-run.json")
+        with open(path, "w") as out:
+            json.dump(report, out, indent=1)
+        desktop.close()
+    print(json.dumps({k: report.get(k) for k in ("held", "first", "last", "time", "exit_code")}))
+    print("report:", path)
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
