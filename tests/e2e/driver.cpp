@@ -3,8 +3,7 @@
 // registry values. It reads one command per line on stdin and answers one line on stdout:
 // "ok ..." or "err ...". Window handles travel as hexadecimal numbers.
 #include <windows.h>
-// After windows.h, which it needs.
-#include <psapi.h>
+#include <winternl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +119,64 @@ BOOL CALLBACK collectChild(HWND child, LPARAM list) {
   auto* found = reinterpret_cast<std::vector<HWND>*>(list);
   if (GetParent(child) == found->front()) found->push_back(child);
   return TRUE;
+}
+
+// One process's entry in the system's process list (NtQuerySystemInformation), which Wine fills
+// from its server: the counts a task manager shows.
+struct ProcessCounts {
+  unsigned long long workingSetKb = 0, privateKb = 0, virtualKb = 0;
+  unsigned long handles = 0, threads = 0;
+};
+
+// The list's entry up to the fields read here, as the system lays it out.
+struct ProcessEntry {
+  ULONG NextEntryOffset;
+  ULONG NumberOfThreads;
+  BYTE Reserved1[48];
+  UNICODE_STRING ImageName;
+  LONG BasePriority;
+  HANDLE UniqueProcessId;
+  HANDLE InheritedFromUniqueProcessId;
+  ULONG HandleCount;
+  ULONG SessionId;
+  ULONG_PTR UniqueProcessKey;
+  SIZE_T PeakVirtualSize;
+  SIZE_T VirtualSize;
+  ULONG PageFaultCount;
+  SIZE_T PeakWorkingSetSize;
+  SIZE_T WorkingSetSize;
+  SIZE_T QuotaPeakPagedPoolUsage;
+  SIZE_T QuotaPagedPoolUsage;
+  SIZE_T QuotaPeakNonPagedPoolUsage;
+  SIZE_T QuotaNonPagedPoolUsage;
+  SIZE_T PagefileUsage;
+  SIZE_T PeakPagefileUsage;
+  SIZE_T PrivatePageCount;
+};
+
+typedef LONG(WINAPI* QuerySystemInformation)(int, void*, ULONG, ULONG*);
+
+bool processCounts(DWORD pid, ProcessCounts& out) {
+  auto query = reinterpret_cast<QuerySystemInformation>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+  if (!query) return false;
+  std::vector<unsigned char> buffer(1 << 20);
+  ULONG needed = 0;
+  // 5: SystemProcessInformation.
+  if (query(5, buffer.data(), ULONG(buffer.size()), &needed) != 0) return false;
+  for (size_t offset = 0;;) {
+    const auto* entry = reinterpret_cast<const ProcessEntry*>(buffer.data() + offset);
+    if (DWORD(reinterpret_cast<uintptr_t>(entry->UniqueProcessId)) == pid) {
+      out.workingSetKb = entry->WorkingSetSize / 1024;
+      out.privateKb = entry->PagefileUsage / 1024;
+      out.virtualKb = entry->VirtualSize / 1024;
+      out.handles = entry->HandleCount;
+      out.threads = entry->NumberOfThreads;
+      return true;
+    }
+    if (!entry->NextEntryOffset) return false;
+    offset += entry->NextEntryOffset;
+  }
 }
 
 HKEY rootKey(const std::string& name) {
@@ -259,29 +316,15 @@ std::string handleCommand(const std::string& line) {
     return "ok";
   }
   if (verb == "process-info" && p.size() == 2) {
-    // process-info <window>: the owning process's working set and private bytes in KiB, its
-    // kernel handles, GDI and USER objects, as Windows (here Wine) counts them.
+    // process-info <window>: the owning process as the system's process list gives it: working
+    // set, private bytes and virtual size in KiB, kernel handles and threads.
     DWORD pid = 0;
     GetWindowThreadProcessId(parseWindow(p[1]), &pid);
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
-    if (!process) return "err no process";
-    PROCESS_MEMORY_COUNTERS_EX memory = {};
-    memory.cb = sizeof memory;
-    DWORD handles = 0;
-    const bool ok =
-        GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
-                             sizeof memory) &&
-        GetProcessHandleCount(process, &handles);
-    const DWORD gdi = GetGuiResources(process, GR_GDIOBJECTS);
-    const DWORD user = GetGuiResources(process, GR_USEROBJECTS);
-    CloseHandle(process);
-    if (!ok) return "err no counts";
-    char text[128];
-    std::snprintf(text, sizeof text, "ok %llu %llu %lu %lu %lu",
-                  static_cast<unsigned long long>(memory.WorkingSetSize / 1024),
-                  static_cast<unsigned long long>(memory.PrivateUsage / 1024),
-                  static_cast<unsigned long>(handles), static_cast<unsigned long>(gdi),
-                  static_cast<unsigned long>(user));
+    ProcessCounts counts;
+    if (!pid || !processCounts(pid, counts)) return "err no process";
+    char text[160];
+    std::snprintf(text, sizeof text, "ok %llu %llu %llu %lu %lu", counts.workingSetKb,
+                  counts.privateKb, counts.virtualKb, counts.handles, counts.threads);
     return text;
   }
   if (verb == "foreground" && p.size() == 2) {

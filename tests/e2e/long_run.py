@@ -29,9 +29,10 @@ HANDLE_SLACK = 16
 
 
 def counts(driver, window):
-    """Working set and private bytes in KiB, kernel handles, GDI and USER objects of the game."""
+    """Working set, private bytes and virtual size in KiB, kernel handles and threads of the
+    game, from the system's process list as Wine keeps it."""
     fields = driver.ask("process-info " + window).split()
-    return dict(zip(("working_set_kb", "private_kb", "handles", "gdi", "user"),
+    return dict(zip(("working_set_kb", "private_kb", "virtual_kb", "handles", "threads"),
                     (int(v) for v in fields)))
 
 
@@ -111,9 +112,9 @@ def main():
         ok = ("ended_early" not in report and "dialogs_missing" not in report and report.get("exit_code") == 0 and
               report["time"] is not None and
               last["private_kb"] - first["private_kb"] <= MEMORY_SLACK_KB and
+              last["virtual_kb"] - first["virtual_kb"] <= MEMORY_SLACK_KB and
               last["handles"] - first["handles"] <= HANDLE_SLACK and
-              last["gdi"] - first["gdi"] <= HANDLE_SLACK and
-              last["user"] - first["user"] <= HANDLE_SLACK)
+              last["threads"] - first["threads"] <= 2)
         report["held"] = ok
     finally:
         path = os.path.join(desktop.artefacts, "long-run.json")

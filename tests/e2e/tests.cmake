@@ -5,7 +5,7 @@
 # The driver is the 64-bit program in both: the 32-bit configuration takes it from the 64-bit
 # build folder.
 add_executable(e2e_driver ${CMAKE_SOURCE_DIR}/tests/e2e/driver.cpp)
-target_link_libraries(e2e_driver PRIVATE user32 advapi32 psapi ${PLIMO_STATIC_LINK})
+target_link_libraries(e2e_driver PRIVATE user32 advapi32 ${PLIMO_STATIC_LINK})
 plimo_warnings(e2e_driver)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
