@@ -15,6 +15,7 @@ import time
 from harness import (GAME_TITLE, SC_MAXIMIZE, SETTINGS_KEY_OF, VK_LEFT, VK_RIGHT, VK_SPACE,
                      WineDesktop, pe_bits, wait_until)
 
+IDCANCEL, IDNO = 2, 7
 # Menu commands.
 CMD_NEW_GAME = 40001
 CMD_QUIT = 40024
@@ -55,12 +56,14 @@ def main():
             if desktop.game.poll() is not None:
                 report["ended_early"] = desktop.game.returncode
                 break
-            # A finished game with a new best score asks whether to register it: not now.
-            question = int(driver.ask("find-dialog Register your score"), 16)
-            if question:
-                driver.ask("click %x 7" % question)
-                report["questions_declined"] = report.get("questions_declined", 0) + 1
-                time.sleep(0.5)
+            # A finished game with a new best score asks whether to register it, and a key
+            # meant for the game may have said yes: no registering now.
+            for title, button in (("Register your score (", IDCANCEL), ("Register your score", IDNO)):
+                dialog = int(driver.ask("find-dialog " + title), 16)
+                if dialog:
+                    driver.try_ask("click %x %d" % (dialog, button))
+                    report["registrations_declined"] = report.get("registrations_declined", 0) + 1
+                    time.sleep(0.5)
             desktop.bring_to_front(window, settle=0.2)
             # Play: Space starts a game or fires, the arrows walk; the bubbles see to the rest.
             for _ in range(20):
