@@ -11,14 +11,14 @@ import subprocess
 import tempfile
 import time
 import unittest
-from urllib.parse import parse_qs, urlsplit
+from urllib.parse import parse_qs, quote, quote_plus, urlsplit
 
 from harness import VK_SPACE, GameTestCase, bitness_sensitive, wait_until
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SERVER = os.path.join(REPO, "scripts", "server.sh")
 
-CMD_REGISTER, CMD_MAKER_WEB, CMD_SEND_GAME = 40007, 40010, 40031
+CMD_REGISTER, CMD_MAKER_WEB, CMD_SEND_GAME, CMD_QUIT = 40007, 40010, 40031, 40024
 IDOK, IDCANCEL, IDNO = 1, 2, 7
 ID_USER, ID_PASSWORD, ID_NEW_USER = 1003, 1004, 1002
 ID_SENDER, ID_RECIPIENT = 1014, 1017
@@ -211,6 +211,23 @@ class RegistrationTest(OnlineTestCase):
         self.assertNotIn(PASSWORD, values)
         self.driver.post_command(self.window, CMD_REGISTER)
         self.assertIsNone(self.registration_dialog(timeout=3))
+
+        # After the run, the password is in no file of the prefix (registry files included) and
+        # in no line the server logged, neither plain nor as it travelled in an address.
+        self.driver.post_command(self.window, CMD_QUIT)
+        self.assertEqual(self.desktop.wait_game(), 0)
+        self.server.stop()
+        forms = [PASSWORD, quote(PASSWORD), quote_plus(PASSWORD)]
+        places = [self.server.log.name]
+        for folder, _, files in os.walk(self.desktop.prefix):
+            places += [os.path.join(folder, f) for f in files]
+        for place in places:
+            if os.path.islink(place) or not os.path.isfile(place):
+                continue
+            with open(place, "rb") as f:
+                data = f.read()
+            for form in forms:
+                self.assertNotIn(form.encode(), data, "the password in %s" % place)
 
 
 class UnreadableAnswerTest(OnlineTestCase):
