@@ -29,6 +29,11 @@ MEMORY_SLACK_KB = 4096
 HANDLE_SLACK = 16
 
 
+ACTION_NAMES = {0: "dialog", 1: "fullscreen", 2: "switches", 3: "newgame"}
+_actions = os.environ.get("PLIMO_LONG_RUN_ACTIONS")
+ACTIONS = None if _actions is None else set(filter(None, _actions.split(",")))
+
+
 def counts(driver, window):
     """Working set, private bytes and virtual size in KiB, kernel handles and threads of the
     game, from the system's process list as Wine keeps it."""
@@ -70,8 +75,12 @@ def main():
                 key = rng.choice((VK_LEFT, VK_RIGHT, VK_SPACE, VK_SPACE))
                 driver.key(key, rng.randint(80, 400))
             step += 1
-            # Every round something of the shell as well, in turn.
+            # Every round something of the shell as well, in turn; PLIMO_LONG_RUN_ACTIONS may
+            # narrow them down (a comma list of dialog, fullscreen, switches, newgame) to find
+            # which one a growth comes from.
             action = step % 5
+            if ACTIONS is not None and ACTION_NAMES.get(action) not in ACTIONS:
+                action = 4
             if action == 0:
                 command, title = rng.choice(CMD_INFO)
                 driver.post_command(window, command)
