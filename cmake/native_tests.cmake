@@ -63,7 +63,9 @@ if(PLIMO_BENCH)
   file(GLOB PLIMO_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/bench/*.cpp)
   add_executable(plimo_bench ${PLIMO_BENCH_SOURCES})
   plimo_link_platform(plimo_bench)
-  target_link_libraries(plimo_bench PRIVATE benchmark::benchmark benchmark::benchmark_main)
+  # The real game runs in the benchmarks through the headless runner's session.
+  target_link_libraries(plimo_bench PRIVATE plimo_headless_session benchmark::benchmark
+                                            benchmark::benchmark_main)
   if(SDL2_FOUND)
     target_link_libraries(plimo_bench PRIVATE SDL2::SDL2)
     target_compile_definitions(plimo_bench PRIVATE PLIMO_HAVE_SDL2=1)
