@@ -12,10 +12,11 @@ class ImageSet {
   // How many pixels all frames of a resource may decode to together: kPixelAllowance plus
   // kPixelsPerResourceByte per byte. Run tokens let three bytes stand for 255 pixels, and every
   // decoded pixel costs about two bytes more in masks and run table, so a few megabytes of long
-  // runs used to take half a gigabyte and seconds to load. Real pictures carry detail: none of
-  // the game's resources comes near the rate, and the allowance covers a few full-screen frames
-  // of a single colour.
-  static constexpr uint64_t kPixelsPerResourceByte = 16;
+  // runs used to take half a gigabyte and seconds to load. Real pictures carry detail: the
+  // game's resources decode to at most about 5 pixels per byte (the hero's poses; backdrops
+  // about 1), and the allowance alone covers every one of them and a few full-screen frames of a
+  // single colour besides.
+  static constexpr uint64_t kPixelsPerResourceByte = 8;
   static constexpr uint64_t kPixelAllowance = 4 * 423 * 319;
 
   ImageSet() = default;
