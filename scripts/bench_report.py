@@ -81,7 +81,8 @@ def main(folder: Path) -> int:
         "bytes, so the figure is decoding and preparing, not disk.",
         f"- The headless run ({headless['frames']} frames, {headless['newGames']} new games, "
         f"{headless['livesLost']} lives lost) held {headless['heapEnd']} bytes of heap at its last "
-        f"new game ({headless['heapSource']} statistics).",
+        f"new game ({headless['heapSource']} statistics; the C library's count the chunks its "
+        "per-thread cache keeps as in use, so they wander by a few kilobytes from game to game).",
         "- Registrations check the member's salted scrypt password hash on every request, which "
         "is where the server's time goes.",
         "",
