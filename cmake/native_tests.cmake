@@ -25,13 +25,16 @@ endif()
 gtest_discover_tests(plimo_unit_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS native ${PLIMO_UNIT_TEST_ENV})
 
 if(PLIMO_FUZZ)
-  # The core is instrumented for coverage too: without it the fuzzer sees only its own target
+  # The core and the null back ends (the folder resource reader, the palette bitmap parser, the
+  # registry) are instrumented for coverage too: without it the fuzzer sees only its own target
   # file and mutates blind. The sanitizer runtime every native program then links provides the
   # coverage callbacks.
   if(PLIMO_SANITIZE)
     target_compile_options(plimo_core PRIVATE -fsanitize=fuzzer-no-link)
+    target_compile_options(plimo_null PRIVATE -fsanitize=fuzzer-no-link)
   endif()
-  # Each fuzz target is one file; the default test run gives each a short smoke run on its seeds.
+  # Each fuzz target is one file with a small checked-in corpus in tests/fuzz/corpus/<target>; the
+  # default test run gives each a short smoke run that starts from it.
   file(GLOB PLIMO_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*.cpp)
   foreach(src ${PLIMO_FUZZ_SOURCES})
     get_filename_component(name ${src} NAME_WE)
@@ -41,10 +44,10 @@ if(PLIMO_FUZZ)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     plimo_warnings(${name})
     set(seeds)
-    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${name})
-      set(seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${name})
+    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+      set(seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
     endif()
-    # New inputs go to the build folder's corpus; checked-in seeds are only read.
+    # New inputs go to the build folder's corpus; the checked-in corpus is only read.
     add_test(NAME ${name}_smoke
              COMMAND ${name} -max_total_time=8 -print_final_stats=0
                      ${CMAKE_BINARY_DIR}/fuzz-corpus/${name} ${seeds})
@@ -60,7 +63,9 @@ if(PLIMO_BENCH)
   file(GLOB PLIMO_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/bench/*.cpp)
   add_executable(plimo_bench ${PLIMO_BENCH_SOURCES})
   plimo_link_platform(plimo_bench)
-  target_link_libraries(plimo_bench PRIVATE benchmark::benchmark benchmark::benchmark_main)
+  # The real game runs in the benchmarks through the headless runner's session.
+  target_link_libraries(plimo_bench PRIVATE plimo_headless_session benchmark::benchmark
+                                            benchmark::benchmark_main)
   if(SDL2_FOUND)
     target_link_libraries(plimo_bench PRIVATE SDL2::SDL2)
     target_compile_definitions(plimo_bench PRIVATE PLIMO_HAVE_SDL2=1)

@@ -51,8 +51,9 @@ class Image {
   void drawOnScreen(int32_t x, int32_t y) const;
 
   // Reads one frame of an image resource at the reader's position; false when the frame tag is
-  // missing (the image and the reader are then unchanged).
-  bool decode(ResourceReader& reader);
+  // missing (the image and the reader are then unchanged). A frame of more than maxPixels pixels
+  // is refused like a damaged one: the image stays as it was and the reader goes to the end.
+  bool decode(ResourceReader& reader, uint32_t maxPixels = UINT32_MAX);
   // A new image with the same size, pixels, hot spot, box, transparency flag, and deep copies
   // of the run table and masks that exist.
   Image* clone() const;

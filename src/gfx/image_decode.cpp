@@ -51,7 +51,7 @@ uint32_t decodeTokens(const uint8_t* in, uint32_t available, uint8_t* out, uint3
 
 }  // namespace
 
-bool Image::decode(ResourceReader& reader) {
+bool Image::decode(ResourceReader& reader, uint32_t maxPixels) {
   if (!reader.matchTag("vkd/rle")) return false;
   // A damaged frame (a size field cut short, too large a size, or tokens that end before the
   // frame is complete) leaves the image as it was; the reader moves to the end of the data, so
@@ -63,7 +63,8 @@ bool Image::decode(ResourceReader& reader) {
   const uint32_t w = reader.readU16BE();
   const uint32_t h = reader.readU16BE();
   const uint32_t pixelCount = w * h;  // at most 65535 squared: fits
-  if (pixelCount > kMaxFramePixels || pixelCount > mostPixelsFrom(reader.remaining())) {
+  if (pixelCount > kMaxFramePixels || pixelCount > maxPixels ||
+      pixelCount > mostPixelsFrom(reader.remaining())) {
     reader.skip(reader.remaining());
     return false;
   }

@@ -9,6 +9,10 @@
 namespace {
 // A frame's tag, width, height and escape byte.
 constexpr uint32_t kSmallestFrameBytes = 8 + 2 + 2 + 1;
+
+uint64_t pixelBudget(const ResourceReader& reader) {
+  return ImageSet::kPixelAllowance + ImageSet::kPixelsPerResourceByte * uint64_t(reader.size());
+}
 }  // namespace
 
 ImageSet::~ImageSet() {
@@ -71,9 +75,13 @@ bool ImageSet::load(const char* name) {
   // megabytes) from a resource of a few bytes.
   const uint32_t mostFrames = reader.remaining() / kSmallestFrameBytes;
   if (frames > mostFrames) frames = mostFrames;
+  uint64_t budget = pixelBudget(reader);
   for (uint32_t i = 0; i < frames; ++i) {
     auto* image = new Image();
-    image->decode(reader);  // a frame that fails stays a 16 x 16 image
+    // A frame that fails, or would pass the budget, stays a 16 x 16 image; the reader is then at
+    // the end, so every later frame fails at its tag and stays one too.
+    const uint32_t allowed = budget > UINT32_MAX ? UINT32_MAX : uint32_t(budget);
+    if (image->decode(reader, allowed)) budget -= uint64_t(image->pixels.byteCount);
     add(image);
   }
   return true;

@@ -9,6 +9,16 @@
 
 class ImageSet {
  public:
+  // How many pixels all frames of a resource may decode to together: kPixelAllowance plus
+  // kPixelsPerResourceByte per byte. Run tokens let three bytes stand for 255 pixels, and every
+  // decoded pixel costs about two bytes more in masks and run table, so a few megabytes of long
+  // runs used to take half a gigabyte and seconds to load. Real pictures carry detail: the
+  // game's resources decode to at most about 5 pixels per byte (the hero's poses; backdrops
+  // about 1), and the allowance alone covers every one of them and a few full-screen frames of a
+  // single colour besides.
+  static constexpr uint64_t kPixelsPerResourceByte = 8;
+  static constexpr uint64_t kPixelAllowance = 4 * 423 * 319;
+
   ImageSet() = default;
   virtual ~ImageSet();
   ImageSet(const ImageSet&) = delete;
@@ -33,7 +43,9 @@ class ImageSet {
   // Replaces the members by the frames of an image resource (a name or sys::resourceId);
   // false, with the set unchanged, when the resource cannot be opened. A frame that fails to
   // decode stays a new 16 x 16 image; a frame count larger than the data could hold is cut to
-  // that many.
+  // that many. All frames together may decode to a number of pixels proportional to the
+  // resource's size (with an allowance for small ones): the frame that would pass it and every
+  // one after it fail.
   bool load(const char* name);
   bool load(uint16_t resourceId);
   // Gives member i the collision masks of the other set's member i (selection rule).

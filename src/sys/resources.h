@@ -39,7 +39,8 @@ class Resources {
   virtual bool find(ResourceType type, const char* name, const uint8_t*& data, uint32_t& size) = 0;
   // Reads a whole loose file standing in for a missing resource into out: a text name is the
   // file's path, a numeric one the looseFileName() of the id. False when there is no such file,
-  // it is empty, or it cannot be read completely.
+  // it is empty, it cannot be read completely, or (native back end) it is not a regular file or
+  // is larger than the back end reads.
   virtual bool readLooseFile(ResourceType type, const char* name, std::vector<uint8_t>& out) = 0;
 };
 

@@ -66,9 +66,14 @@ TEST_F(ImageResources, EveryFrameDecodesWithItsSizeAndTheLastEndsTheResource) {
     EXPECT_TRUE(reader.atEnd());
     EXPECT_EQ(reader.position(), uint32_t(reader.size() - 1));
 
+    // Loading the whole resource keeps within its pixel budget: every frame decodes.
     ImageSet set;
     ASSERT_TRUE(set.load(e.id));
-    EXPECT_EQ(set.size(), int(e.frames.size()));
+    ASSERT_EQ(set.size(), int(e.frames.size()));
+    for (int32_t i = 0; i < set.size(); ++i) {
+      EXPECT_EQ(set.get(i)->width(), e.frames[size_t(i)].width) << "member " << i;
+      EXPECT_EQ(set.get(i)->height(), e.frames[size_t(i)].height) << "member " << i;
+    }
   }
 }
 

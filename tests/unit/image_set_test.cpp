@@ -80,6 +80,31 @@ TEST(ImageSetTest, LoadMakesOneMemberPerFrameAndSelectsTheLast) {
   EXPECT_EQ(set.size(), 0);
 }
 
+TEST(ImageSetTest, AResourceDecodesToNoMorePixelsThanItsSizeAllows) {
+  // Frames of one colour in long runs make 40000 pixels each from 484 bytes: the run-length form
+  // at its most compact, which used to let a few megabytes decode to hundreds of millions.
+  const std::vector<uint8_t> frame = squareFrame(200, 5);
+  std::vector<uint8_t> bytes;
+  appendU16BE(bytes, 300);
+  for (int i = 0; i < 300; ++i) bytes.insert(bytes.end(), frame.begin(), frame.end());
+  FakeResources resources;
+  resources.add(1, bytes);
+  const uint64_t budget =
+      ImageSet::kPixelAllowance + ImageSet::kPixelsPerResourceByte * uint64_t(bytes.size());
+  const int32_t fitting = int32_t(budget / 40000);
+  ASSERT_LT(fitting, 300) << "the resource must be over its budget";
+
+  ImageSet set;
+  ASSERT_TRUE(set.load(uint16_t(1)));
+  ASSERT_EQ(set.size(), 300);
+  for (int32_t i = 0; i < set.size(); ++i) {
+    const Image* member = set.get(i);
+    const bool decoded = i < fitting;
+    ASSERT_EQ(member->width(), decoded ? 200 : 16) << "member " << i;
+    EXPECT_EQ(member->pixels.get(0, 0), decoded ? 5 : 0) << "member " << i;
+  }
+}
+
 TEST(ImageSetTest, CopyCollisionMasksFromAOneMemberSetGivesEveryMemberItsShape) {
   ImageSet shapes;
   Image* shape = shapes.addBlank(12, 12);

@@ -1,7 +1,10 @@
 // The resource reader: opening by id (folder of loose files or an installed resource seam),
-// bounded reads at the end of the data, tags and skips.
+// only regular files of bounded size from the folder, bounded reads at the end of the data,
+// tags and skips.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -85,6 +88,51 @@ TEST(ResourceReaderTest, ReadsNeverPassTheEndOfTheData) {
   EXPECT_EQ(reader.currentPointer(), nullptr);
   EXPECT_EQ(reader.readU16BE(), 0);
   EXPECT_FALSE(reader.matchTag("vkd/rle"));
+}
+
+// Something in the resource folder that is not a plain file of reasonable size must fail the open
+// at once: a link to an endless device used to fill memory and a named pipe to block start-up.
+TEST(ResourceReaderTest, ReadsOnlyRegularFilesUpToTheLimit) {
+  char folder[] = "/tmp/plimo-resources-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string dir = folder;
+  sys::setResourceDir(dir);
+  struct Case {
+    uint16_t id;
+    const char* what;
+    bool opens;
+    bool (*make)(const std::string& path);
+  };
+  const Case cases[] = {
+      {310, "a regular file", true,
+       [](const std::string& path) {
+         FILE* file = std::fopen(path.c_str(), "wb");
+         return file && std::fputs("ab", file) >= 0 && std::fclose(file) == 0;
+       }},
+      {311, "a link to /dev/zero", false,
+       [](const std::string& path) { return symlink("/dev/zero", path.c_str()) == 0; }},
+      {312, "a named pipe without a writer", false,
+       [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }},
+      {313, "a folder", false,
+       [](const std::string& path) { return mkdir(path.c_str(), 0700) == 0; }},
+      {314, "a sparse file one byte over 16 MiB", false,
+       [](const std::string& path) {
+         FILE* file = std::fopen(path.c_str(), "wb");
+         return file && ftruncate(fileno(file), (16 << 20) + 1) == 0 && std::fclose(file) == 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir + "/rcdata_" + std::to_string(c.id) + ".bin";
+    ASSERT_TRUE(c.make(path)) << c.what;
+    ResourceReader reader;
+    EXPECT_EQ(reader.open(c.id), c.opens) << c.what << " as a numbered resource";
+    EXPECT_EQ(reader.open(path.c_str()), c.opens) << c.what << " as a loose file";
+    EXPECT_EQ(reader.size(), c.opens ? 2 : 0) << c.what;
+    if (!c.opens) EXPECT_EQ(reader.currentPointer(), nullptr) << c.what;
+    std::remove(path.c_str());
+  }
+  rmdir(folder);
+  sys::setResourceDir(".");
 }
 
 }  // namespace

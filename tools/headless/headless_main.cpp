@@ -13,6 +13,7 @@
 #include "app/services.h"
 #include "bot.h"
 #include "headless_session.h"
+#include "heap_in_use.h"
 #include "screen_png.h"
 #include "scripted_keys.h"
 #include "sys/null/null_resources.h"
@@ -36,6 +37,23 @@ struct Arguments {
   std::string pngDir;
   uint32_t pngEvery = 50;
   std::string assets;
+};
+
+// Heap figures in bytes at the start of each new game; all 0 when no game started. The first
+// games may grow it a little while containers reach the capacity the game needs; steadyFrom is
+// the new game (counted from 1) since which the figure has not changed.
+struct HeapAtNewGames {
+  uint32_t count = 0;
+  uint32_t steadyFrom = 0;
+  size_t first = 0, last = 0, min = 0, max = 0;
+  void add(size_t bytes) {
+    ++count;
+    if (count == 1) first = min = max = bytes;
+    if (count == 1 || bytes != last) steadyFrom = count;
+    last = bytes;
+    min = std::min(min, bytes);
+    max = std::max(max, bytes);
+  }
 };
 
 bool number(const char* text, long long low, long long high, long long& out) {
@@ -152,11 +170,18 @@ int main(int argc, char** argv) {
   HeadlessSession session(args.session);
   Bot bot;
   size_t nextEvent = 0;
+  // The heap in use on the first play frame of every new game (the title gives way to play):
+  // the game is then in the same state each time, so the figure must come back.
+  HeapAtNewGames heap;
+  bool onTitle = std::strcmp(sceneName(session.game()), "title") == 0;
   for (uint32_t frame = 0; frame < args.frames; ++frame) {
     if (args.bot) bot.choose(session.game(), session.keys());
     for (; nextEvent < events.size() && events[nextEvent].frame <= frame; ++nextEvent)
       session.keys().set(events[nextEvent].key, events[nextEvent].down);
     session.step();
+    const char* scene = sceneName(session.game());
+    if (onTitle && std::strcmp(scene, "play") == 0) heap.add(heapInUse());
+    onTitle = std::strcmp(scene, "title") == 0;
     if (trace) {
       const std::string line = traceLine(frame, session.game()) + "\n";
       std::fwrite(line.data(), 1, line.size(), trace);
@@ -176,8 +201,12 @@ int main(int argc, char** argv) {
   Game& game = session.game();
   std::printf(
       "{\"frames\":%u,\"scene\":\"%s\",\"level\":%d,\"lives\":%d,\"score\":%d,"
-      "\"levelsCleared\":%d,\"livesLost\":%d}\n",
+      "\"levelsCleared\":%d,\"livesLost\":%d,\"newGames\":%u,\"heapStart\":%zu,"
+      "\"heapEnd\":%zu,\"heapMin\":%zu,\"heapMax\":%zu,\"heapSteadyFrom\":%u,\"heapSource\":\"%s\"}"
+      "\n",
       unsigned(args.frames), sceneName(game), int(game.level.get()), int(game.lives->get()),
-      int(game.score->get()), int(session.levelsCleared()), int(session.livesLost()));
+      int(game.score->get()), int(session.levelsCleared()), int(session.livesLost()),
+      unsigned(heap.count), heap.first, heap.last, heap.min, heap.max, unsigned(heap.steadyFrom),
+      heapSource());
   return 0;
 }

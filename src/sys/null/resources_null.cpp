@@ -1,6 +1,10 @@
 // Native resources: files named after type and id in one folder, read once and kept for the run,
 // so that resource memory stays valid as it does in the program module.
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -12,17 +16,33 @@
 namespace sys {
 namespace {
 
+// Loose files and resource files are a few hundred kilobytes at most; the limit keeps a damaged
+// or hostile folder from making us read without end.
+constexpr off_t kMaxFileBytes = 16 << 20;
+
+// Only a regular file is read, and only as many bytes as it had when opened: a link to an
+// endless device would fill memory, and a named pipe would block start-up waiting for a writer
+// (opening without blocking lets the type check refuse it first).
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+            info.st_size <= kMaxFileBytes;
   std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  bool ok = !std::ferror(file);
-  std::fclose(file);
-  if (!ok || bytes.empty()) return false;
+  if (ok) {
+    bytes.resize(size_t(info.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += size_t(n);
+    }
+    ok = got == bytes.size();
+  }
+  ::close(fd);
+  if (!ok) return false;
   out = std::move(bytes);
   return true;
 }
