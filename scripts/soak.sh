@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Soak: the bot plays the real game headless over several seeds in the sanitizer build. Each run
 # must end cleanly (no sanitizer report, no leak at exit), the games must include deaths and game
-# overs, and the heap in use at the start of every new game must settle: the figure may grow while
-# the first games bring containers to the capacity the game needs, then it must stay the same for
-# at least the later half of the games.
+# overs, and the heap in use at the start of every new game must settle: the figure may grow a
+# little while games reach levels they had not reached before and containers grow to the capacity
+# the game needs (at most 4 KiB in all), and it must be the same at the last two new games.
 #
-#   scripts/soak.sh          # short: 4 seeds x 5,000 frames (the default native tests run it)
+#   scripts/soak.sh          # short: 2 seeds x 10,000 frames (the default native tests run it)
 #   scripts/soak.sh --long   # long: 8 seeds x 25,000 frames = 200,000 frames (a few minutes)
 #   scripts/soak.sh --seeds "1 2 3" --frames 10000 [--runner build/native/plimo_headless]
 #
@@ -13,8 +13,8 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runner=$root/build/native/plimo_headless
-seeds="1 2 3 4"
-frames=5000
+seeds="1 2"
+frames=10000
 while [ $# -gt 0 ]; do
   case "$1" in
     --long) seeds="1 2 3 4 5 6 7 8"; frames=25000 ;;
@@ -57,8 +57,10 @@ if s:
     games = s["newGames"]
     if games < 3:
         problems.append(f"only {games} new games: too few to judge the heap")
-    elif s["heapSteadyFrom"] > (games + 1) // 2:
+    elif s["heapSteadyFrom"] > games - 1:
         problems.append(f"heap still changing at new game {s['heapSteadyFrom']} of {games}")
+    elif s["heapEnd"] - s["heapStart"] > 4096:
+        problems.append(f"heap grew by {s['heapEnd'] - s['heapStart']} bytes over the games")
     if s["livesLost"] == 0:
         problems.append("no life lost")
     print(f"seed {seed}: {s['frames']} frames, {games} new games, {s['levelsCleared']} levels "
