@@ -36,7 +36,10 @@ ACTIONS = None if _actions is None else set(filter(None, _actions.split(",")))
 
 def counts(driver, window):
     """Working set, private bytes and virtual size in KiB, kernel handles and threads of the
-    game, from the system's process list as Wine keeps it."""
+    game, from the system's process list as Wine keeps it. Wine gives the size of the process's
+    handle table there, which grows by doubling, so a leak shows as a doubling. The virtual size
+    is reported, not judged: Wine reserves address space in large steps that are not memory in
+    use."""
     fields = driver.ask("process-info " + window).split()
     return dict(zip(("working_set_kb", "private_kb", "virtual_kb", "handles", "threads"),
                     (int(v) for v in fields)))
@@ -124,7 +127,6 @@ def main():
         ok = ("ended_early" not in report and "dialogs_missing" not in report and report.get("exit_code") == 0 and
               report["time"] is not None and
               last["private_kb"] - first["private_kb"] <= MEMORY_SLACK_KB and
-              last["virtual_kb"] - first["virtual_kb"] <= MEMORY_SLACK_KB and
               last["handles"] - first["handles"] <= HANDLE_SLACK and
               last["threads"] - first["threads"] <= 2)
         report["held"] = ok
