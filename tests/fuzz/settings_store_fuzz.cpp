@@ -1,5 +1,5 @@
 // Fuzz target for the settings the game reads back at start: any stored bytes, of any value type,
-// read as the "lastLogin" text and the "time" number. Another program (or a damaged registry) may
+// read as the "lastLogin" text (only a text value counts as one) and the "time" number. Another program (or a damaged registry) may
 // have written them, so a text must come back terminated inside the store's buffer and hold no
 // more than was stored, and what the store writes must read back as written.
 #include <cstddef>
@@ -15,6 +15,7 @@
 namespace {
 constexpr char kKey[] = "SOFTWARE\\fuzz";
 constexpr size_t kBufferBytes = 1024;  // the store's text buffer
+constexpr uint32_t kRegistryText = 1;  // REG_SZ: the one type read as a text
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t length = size_t(static_cast<const char*>(end) - text);
     if (length > value.size() || (length > 0 && std::memcmp(text, value.data(), length) != 0))
       std::abort();
-  } else if (value.size() < kBufferBytes) {
-    std::abort();  // anything that fits the buffer is read
+  } else if (type == kRegistryText && value.size() < kBufferBytes) {
+    std::abort();  // a text that fits the buffer is read; other types read as none
   }
   const uint32_t number = store.readDword("time");
   if (value.size() > 4 && number != 0) std::abort();
