@@ -7,7 +7,8 @@
 #
 #   scripts/soak.sh          # short: 2 seeds x 10,000 frames (the default native tests run it)
 #   scripts/soak.sh --long   # long: 8 seeds x 25,000 frames = 200,000 frames (a few minutes)
-#   scripts/soak.sh --seeds "1 2 3" --frames 10000 [--runner build/native/plimo_headless]
+#   scripts/soak.sh --seeds "1 2 3:10" --frames 10000 [--runner build/native/plimo_headless]
+#                            (SEED:LEVEL starts that seed's first game at the level)
 #
 # Prints one line per seed and a total; exit code 0 when every run passed.
 set -uo pipefail
@@ -17,7 +18,9 @@ seeds="1 2"
 frames=10000
 while [ $# -gt 0 ]; do
   case "$1" in
-    --long) seeds="1 2 3 4 5 6 7 8"; frames=25000 ;;
+    # Seeds 7 and 8 start at levels 5 and 10 (their first game only), so the long run plays the
+    # second and third cycles of the layouts too.
+    --long) seeds="1 2 3 4 5 6 7:5 8:10"; frames=25000 ;;
     --seeds) seeds=$2; shift ;;
     --frames) frames=$2; shift ;;
     --runner) runner=$2; shift ;;
@@ -36,10 +39,14 @@ trap 'rm -rf "$work"' EXIT
 # it off.
 export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
 status=0
-for seed in $seeds; do
-  "$runner" --bot --seed "$seed" --frames "$frames" >"$work/out" 2>"$work/err"
+for entry in $seeds; do
+  # SEED or SEED:LEVEL, the level the first game starts at.
+  seed=${entry%%:*}
+  level=0
+  [ "$entry" != "$seed" ] && level=${entry#*:}
+  "$runner" --bot --seed "$seed" --level "$level" --frames "$frames" >"$work/out" 2>"$work/err"
   rc=$?
-  if ! /usr/bin/python3 - "$seed" "$rc" "$work/out" "$work/err" "$work/totals" <<'EOF'; then
+  if ! /usr/bin/python3 - "$entry" "$rc" "$work/out" "$work/err" "$work/totals" <<'EOF'; then
 import json, sys
 seed, rc, out, err, totals = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
 problems = []

@@ -6,6 +6,9 @@
 namespace sys {
 namespace {
 
+// The largest loose file read; the same limit as the folder reader of the native builds.
+constexpr LONGLONG kMaxFileBytes = 16 << 20;
+
 LPCSTR win32Type(ResourceType type) {
   switch (type) {
     case ResourceType::Wave:
@@ -43,11 +46,15 @@ class Win32Resources : public Resources {
         CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     bool ok = false;
-    DWORD size = GetFileSize(file, nullptr);
-    if (size != INVALID_FILE_SIZE && size > 0) {
-      out.resize(size);
+    // Only a file on disk of a sane size: a device or a pipe of that name would block or never
+    // end, and the assets are a few hundred kilobytes at most.
+    LARGE_INTEGER size = {};
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
+        size.QuadPart <= kMaxFileBytes) {
+      const auto bytes = static_cast<DWORD>(size.QuadPart);
+      out.resize(bytes);
       DWORD got = 0;
-      ok = ReadFile(file, out.data(), size, &got, nullptr) && got == size;
+      ok = ReadFile(file, out.data(), bytes, &got, nullptr) && got == bytes;
     }
     if (!CloseHandle(file)) ok = false;
     if (!ok) out.clear();
