@@ -8,8 +8,9 @@
 namespace {
 // The order matters. The settings store comes first so that it is still open while anything
 // after it may write. The score offered for registration keeps its value in storage that the
-// registration request lends it at start-up, so the request (when it joins this list) must be
-// built before the counter and go after it. The services come last: while they exist the
+// registration request lends it at start-up; the request is a plain record (online layer) that is
+// zero-initialised before any object here is built and has nothing to destroy, so it outlives the
+// counter wherever it is defined. The services come last: while they exist the
 // screen is theirs, and a scene object built earlier (the counter) simply has no screen, which a
 // counter never draws on. The application state holds only constants to start with, so it is
 // ready before any of them.

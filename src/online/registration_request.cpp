@@ -2,10 +2,14 @@
 #include "online/registration_request.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "online/computer_id.h"
 
 namespace {
+// The pending score keeps its words in this record from start-up to exit, whatever the order in
+// which the program's other static objects are destroyed: so it must have nothing to destroy.
+static_assert(std::is_trivially_destructible_v<RegistrationRequest>);
 RegistrationRequest theRegistrationRequest;
 }  // namespace
 
