@@ -411,21 +411,8 @@ std::string handleCommand(const std::string& line) {
     }
     return hex;
   }
-  if (verb == "reg-set-dword" && p.size() >= 5) {
+  if ((verb == "reg-set-dword" || verb == "reg-set-string") && p.size() >= 5) {
     // reg-set-dword <HKLM|HKCU> <sub-key> <value-name> <number>
-    std::vector<std::string> q = split(line, 5);
-    HKEY root = rootKey(q[1]);
-    HKEY key;
-    if (!root || RegCreateKeyExA(root, q[2].c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                 nullptr) != ERROR_SUCCESS)
-      return "err no key";
-    DWORD value = std::strtoul(q[4].c_str(), nullptr, 0);
-    LONG result =
-        RegSetValueExA(key, q[3].c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS ? "ok" : "err refused";
-  }
-  if (verb == "reg-set-string" && p.size() >= 5) {
     // reg-set-string <HKLM|HKCU> <sub-key> <value-name> <text>: REG_SZ with its terminator
     std::vector<std::string> q = split(line, 5);
     HKEY root = rootKey(q[1]);
@@ -433,10 +420,13 @@ std::string handleCommand(const std::string& line) {
     if (!root || RegCreateKeyExA(root, q[2].c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                                  nullptr) != ERROR_SUCCESS)
       return "err no key";
+    const DWORD number = std::strtoul(q[4].c_str(), nullptr, 0);
     const std::string text = unescape(q[4]);
-    LONG result =
-        RegSetValueExA(key, q[3].c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                       DWORD(text.size() + 1));
+    const bool dword = verb == "reg-set-dword";
+    LONG result = RegSetValueExA(key, q[3].c_str(), 0, dword ? REG_DWORD : REG_SZ,
+                                 dword ? reinterpret_cast<const BYTE*>(&number)
+                                       : reinterpret_cast<const BYTE*>(text.c_str()),
+                                 dword ? DWORD(sizeof number) : DWORD(text.size() + 1));
     RegCloseKey(key);
     return result == ERROR_SUCCESS ? "ok" : "err refused";
   }

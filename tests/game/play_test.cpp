@@ -49,6 +49,20 @@ class PlayTest : public ::testing::Test {
     return done();
   }
 
+  // Every bubble high up on the far side, out of the way of the hero and the harpoons.
+  static void moveBubblesAway(Game& g) {
+    for (SceneObject* o = g.playScene.firstObject(CategorySprite, KindBubble); o;
+         o = g.playScene.nextObject())
+      o->setXY(380, 40);
+  }
+
+  // Every bubble gone at the next frame, as if shot: the level is cleared.
+  static void popAllBubbles(Game& g) {
+    for (SceneObject* o = g.playScene.firstObject(CategorySprite, KindBubble); o;
+         o = g.playScene.nextObject())
+      o->expired = true;
+  }
+
   static int32_t count(Game& g, int32_t kind) {
     return g.playScene.countObjects(CategorySprite, kind);
   }
@@ -160,10 +174,7 @@ TEST_F(PlayTest, ACollectedItemTakesEffectAndScores) {
     auto s = playing();
     Game& g = s->game();
     g.play.freezeTimer = 0;
-    // Bubbles far away on the other side, so nothing else happens meanwhile.
-    for (SceneObject* o = g.playScene.firstObject(CategorySprite, KindBubble); o;
-         o = g.playScene.nextObject())
-      o->setXY(380, 40);
+    moveBubblesAway(g);
     g.playScene.addObject(
         new Item(&g.itemImages, Vec3{g.hero->position.x, g.hero->position.y - 80, 0}, c.kind));
     ASSERT_TRUE(runUntil(*s, 100, [&] { return g.score->get() == 10; }));
@@ -184,9 +195,7 @@ TEST_F(PlayTest, TwoHarpoonsOnlyWithThePowerAndAStickyOneClingsLonger) {
     SCOPED_TRACE("power " + std::to_string(c.power));
     auto s = playing();
     Game& g = s->game();
-    for (SceneObject* o = g.playScene.firstObject(CategorySprite, KindBubble); o;
-         o = g.playScene.nextObject())
-      o->setXY(380, 40);
+    moveBubblesAway(g);
     g.play.freezeTimer = 1000;
     g.hero->power = c.power;
     int32_t most = 0;
@@ -306,9 +315,7 @@ TEST_F(PlayTest, AHarpoonGrowsToTheTopOfTheFieldAndEnds) {
   auto s = playing();
   Game& g = s->game();
   g.play.freezeTimer = 1000;
-  for (SceneObject* o = g.playScene.firstObject(CategorySprite, KindBubble); o;
-       o = g.playScene.nextObject())
-    o->setXY(380, 40);
+  moveBubblesAway(g);
   s->keys().set(Key::Space, true);
   int32_t longest = 0;
   ASSERT_TRUE(runUntil(*s, 5, [&] { return count(g, KindHarpoon) == 1; }));
@@ -336,9 +343,7 @@ TEST_F(PlayTest, TheHeroStopsAtTheWalls) {
 TEST_F(PlayTest, AClearedLevelPaysTheBonusHalfWayAndGoesToTheInterlude) {
   auto s = playing();
   Game& g = s->game();
-  for (SceneObject* o = g.playScene.firstObject(CategorySprite, KindBubble); o;
-       o = g.playScene.nextObject())
-    o->expired = true;
+  popAllBubbles(g);
   s->step();
   const int32_t popped = g.score->get();
   int32_t frames = 0;
@@ -378,9 +383,7 @@ TEST_F(PlayTest, TheInterludeShowsTheMessageOfTheLevelAndTheRandomPick) {
     Game& g = s->game();
     g.audience = c.audience;
     g.adRandom = c.adRandom;
-    for (SceneObject* o = g.playScene.firstObject(CategorySprite, KindBubble); o;
-         o = g.playScene.nextObject())
-      o->expired = true;
+    popAllBubbles(g);
     ASSERT_TRUE(runUntil(*s, 200, [&] { return g.currentScene() == &g.interludeScene; }));
     s->step();
     auto* head = static_cast<TextObject*>(g.interludeScene.firstObject(CategoryText, 0));

@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
+#include "app/dialog_steps.h"
 #include "app/pending_score.h"
 #include "app/services.h"
 #include "text/built_in_catalogue.h"
@@ -50,10 +51,7 @@ void HeadlessSession::step() {
   command_ = 0;
   carryOutCommand(command, game, app, services().catalogue);
   offerScore(game, app, pendingScore());
-  // No dialogs here: every question the shell would ask is answered "no".
-  app.registerQueryRequested = false;
-  app.registrationRequested = false;
-  app.infoRequested = false;
+  openRequestedDialogs(game, app, pendingScore(), noDialogs_);
   if (keys_.isDown(Key::F1)) game.newGame();
 
   const int32_t livesAfter = game.lives->get();

@@ -7,12 +7,22 @@
 #include <memory>
 #include <optional>
 
+#include "app/dialog_steps.h"
 #include "engine/game_window_link.h"
 #include "game/game.h"
 #include "scripted_keys.h"
 #include "virtual_clock.h"
 
 class Palette;
+
+// No window, so no dialogs: each one the shell would open is closed at once, every question
+// answered "no".
+class NoDialogs : public ShellDialogs {
+ public:
+  void askRegisterQuestion() override {}
+  void openRegistrationDialog() override {}
+  void openInfoDialog() override {}
+};
 
 class HeadlessSession : public GameWindowLink {
  public:
@@ -49,6 +59,7 @@ class HeadlessSession : public GameWindowLink {
   std::unique_ptr<Game> game_;
   const Palette* palette_ = nullptr;
   bool drawn_ = false;
+  NoDialogs noDialogs_;
   uint16_t command_ = 0;
   uint32_t frames_ = 0;
   int32_t levelsCleared_ = 0;
