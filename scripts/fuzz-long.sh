@@ -27,8 +27,7 @@ status=0
 for target in "${targets[@]}"; do
   start=$(date +%s)
   if [ "$target" = form ]; then
-    PLIMO_FUZZ_EXAMPLES=$examples /usr/bin/python3 -m pytest -q server/fuzz_form.py \
-      -k test_decoding_raises_only_form_errors >"$out/form.log" 2>&1
+    /usr/bin/python3 server/fuzz_form.py --examples "$examples" >"$out/form.log" 2>&1
     rc=$?
     detail="$examples examples"
   else

@@ -3,11 +3,24 @@ or one of the game's answers, never a server failure.
 
 Collected by pytest with the server tests. The number of examples is small by default; set
 PLIMO_FUZZ_EXAMPLES for a longer run, e.g. PLIMO_FUZZ_EXAMPLES=20000 scripts/test-server.sh.
+
+The long run (scripts/fuzz-long.sh) runs this file as a program instead: Hypothesis's own search
+manages about 60 examples a second, so the decoding property is fed random choice buffers through
+`fuzz_one_input`, which draws each example from the same strategies some twenty times faster:
+
+    /usr/bin/python3 server/fuzz_form.py --examples 1000000 [--seed N]
 """
 
+import argparse
 import contextlib
 import os
+import random
 import re
+import sys
+import time
+
+if __name__ == "__main__":  # run as a program: find the test helpers as pytest would
+    sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)), "tests"))
 
 import pytest
 from hypothesis import HealthCheck, given, settings
@@ -80,3 +93,24 @@ def test_any_body_gets_a_400_or_a_game_answer(client, body):
         assert text.startswith("400\r\n")
     else:
         assert r.status_code == 200 and GAME_ANSWER.fullmatch(text), (r.status_code, text)
+
+
+def fuzz(examples, seed):
+    """Feeds the decoding property `examples` random buffers; a failing example raises."""
+    run_one = test_decoding_raises_only_form_errors.hypothesis.fuzz_one_input
+    rng = random.Random(seed)
+    start = time.monotonic()
+    for done in range(1, examples + 1):
+        run_one(rng.randbytes(rng.randrange(1, 4097)))
+        if done % 100_000 == 0:
+            print(f"{done} examples, {done / (time.monotonic() - start):.0f}/s", flush=True)
+    return examples
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser(description="Long fuzz run of the form decoding.")
+    parser.add_argument("--examples", type=int, default=1_000_000)
+    parser.add_argument("--seed", type=int, default=0)
+    args = parser.parse_args()
+    print(f"fuzz_form: {fuzz(args.examples, args.seed)} examples, seed {args.seed}: clean")
+    sys.exit(0)
