@@ -179,6 +179,76 @@ bool processCounts(DWORD pid, ProcessCounts& out) {
   }
 }
 
+// The handles a process really holds, by object type. Wine's process list gives the size of the
+// handle table, which doubles as it fills and never shrinks, so it shows the highest number of
+// handles ever open at once rather than how many are open now. Every slot of the table is tried
+// instead: a handle that can be duplicated into this process is open, and its duplicate tells
+// the type. Handles are multiples of four from 4.
+typedef LONG(WINAPI* QueryObject)(HANDLE, int, void*, ULONG, ULONG*);
+
+bool openHandles(DWORD pid, unsigned long slots, unsigned long& open, std::string& types) {
+  auto query = reinterpret_cast<QueryObject>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryObject")));
+  HANDLE process = OpenProcess(PROCESS_DUP_HANDLE, FALSE, pid);
+  if (!query || !process) return false;
+  std::vector<std::pair<std::string, unsigned long>> tally;
+  open = 0;
+  for (unsigned long slot = 1; slot <= slots; ++slot) {
+    HANDLE copy = nullptr;
+    HANDLE handle = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(slot * 4));
+    if (!DuplicateHandle(process, handle, GetCurrentProcess(), &copy, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS)) {
+      continue;
+    }
+    ++open;
+    std::string type = "?";
+    alignas(8) unsigned char info[512];
+    // 2: ObjectTypeInformation, a counted wide name first.
+    if (query(copy, 2, info, sizeof info, nullptr) == 0) {
+      const auto* name = reinterpret_cast<const UNICODE_STRING*>(info);
+      type.clear();
+      for (USHORT i = 0; i < name->Length / 2 && i < 64; ++i) {
+        type += static_cast<char>(name->Buffer[i] < 128 ? name->Buffer[i] : '?');
+      }
+    }
+    CloseHandle(copy);
+    auto it = tally.begin();
+    while (it != tally.end() && it->first != type) ++it;
+    if (it == tally.end()) {
+      tally.emplace_back(type, 1);
+    } else {
+      ++it->second;
+    }
+  }
+  CloseHandle(process);
+  types.clear();
+  for (const auto& [type, count] : tally) {
+    types += (types.empty() ? "" : ",") + type + "=" + std::to_string(count);
+  }
+  return true;
+}
+
+// How many handles of one type the tally of openHandles names.
+unsigned long countOfType(const std::string& types, const std::string& type) {
+  const std::string key = type + "=";
+  for (size_t at = 0; at < types.size();) {
+    size_t end = types.find(',', at);
+    if (end == std::string::npos) end = types.size();
+    if (types.compare(at, key.size(), key) == 0) {
+      return std::strtoul(types.c_str() + at + key.size(), nullptr, 10);
+    }
+    at = end + 1;
+  }
+  return 0;
+}
+
+// Registry keys this process holds: opened in its own handle table.
+unsigned long ownKeys() {
+  unsigned long open = 0;
+  std::string types;
+  return openHandles(GetCurrentProcessId(), 4096, open, types) ? countOfType(types, "Key") : 0;
+}
+
 HKEY rootKey(const std::string& name) {
   if (name == "HKLM") return HKEY_LOCAL_MACHINE;
   if (name == "HKCU") return HKEY_CURRENT_USER;
@@ -326,6 +396,43 @@ std::string handleCommand(const std::string& line) {
     std::snprintf(text, sizeof text, "ok %llu %llu %llu %lu %lu", counts.workingSetKb,
                   counts.privateKb, counts.virtualKb, counts.handles, counts.threads);
     return text;
+  }
+  if (verb == "handles" && p.size() == 2) {
+    // handles <window>: how many handles the owning process holds now, and of which types
+    // ("ok 97 Key=20,Event=31,..."), looked for in every slot of its handle table.
+    DWORD pid = 0;
+    GetWindowThreadProcessId(parseWindow(p[1]), &pid);
+    ProcessCounts counts;
+    unsigned long open = 0;
+    std::string types;
+    if (!pid || !processCounts(pid, counts) ||
+        !openHandles(pid, counts.handles ? counts.handles : 4096, open, types)) {
+      return "err no process";
+    }
+    return "ok " + std::to_string(open) + " " + types;
+  }
+  if (verb == "display-probe" && p.size() == 2) {
+    // display-probe <cycles>: switches this process into the game's full-screen mode and back
+    // <cycles> times after one warm-up cycle and answers "ok <keys before> <keys after>
+    // <mode changes>", the registry keys the system's own display-mode change leaves open in the
+    // caller, measured without the game. Run it before the game starts.
+    auto cycle = [] {
+      DEVMODEA mode;
+      std::memset(&mode, 0, sizeof mode);
+      mode.dmSize = sizeof mode;
+      mode.dmPelsWidth = 640;
+      mode.dmPelsHeight = 480;
+      mode.dmBitsPerPel = 8;
+      mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+      ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
+      ChangeDisplaySettingsA(nullptr, 0);
+    };
+    cycle();
+    const unsigned long before = ownKeys();
+    const unsigned long cycles = std::strtoul(p[1].c_str(), nullptr, 10);
+    for (unsigned long i = 0; i < cycles; ++i) cycle();
+    return "ok " + std::to_string(before) + " " + std::to_string(ownKeys()) + " " +
+           std::to_string(2 * cycles);
   }
   if (verb == "foreground" && p.size() == 2) {
     return SetForegroundWindow(parseWindow(p[1])) ? "ok" : "err refused";

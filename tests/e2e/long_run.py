@@ -27,6 +27,8 @@ CMD_SOUND_ON, CMD_SOUND_OFF = 40034, 40035
 # for Wine's own caches, far less than a leak per dialog or per game would add over the run.
 MEMORY_SLACK_KB = 4096
 HANDLE_SLACK = 16
+# Each full-screen round trip changes the display mode twice: into the game's mode and back.
+MODE_CHANGES_PER_ROUND = 2
 
 
 ACTION_NAMES = {0: "dialog", 1: "fullscreen", 2: "switches", 3: "newgame"}
@@ -35,14 +37,20 @@ ACTIONS = None if _actions is None else set(filter(None, _actions.split(",")))
 
 
 def counts(driver, window):
-    """Working set, private bytes and virtual size in KiB, kernel handles and threads of the
-    game, from the system's process list as Wine keeps it. Wine gives the size of the process's
-    handle table there, which grows by doubling, so a leak shows as a doubling. The virtual size
-    is reported, not judged: Wine reserves address space in large steps that are not memory in
-    use."""
+    """Working set, private bytes and virtual size in KiB, the handle table's size and threads of
+    the game, from the system's process list as Wine keeps it, and the handles open now with
+    their types. Wine gives the size of the process's handle table in that list: it doubles as it
+    fills and never shrinks, so it records the most handles ever open at once, not a leak; the
+    open handles are counted by the driver slot by slot. The virtual size is reported, not judged:
+    Wine reserves address space in large steps that are not memory in use."""
     fields = driver.ask("process-info " + window).split()
-    return dict(zip(("working_set_kb", "private_kb", "virtual_kb", "handles", "threads"),
-                    (int(v) for v in fields)))
+    reading = dict(zip(("working_set_kb", "private_kb", "virtual_kb", "handle_table", "threads"),
+                       (int(v) for v in fields)))
+    handles = driver.ask("handles " + window).split()
+    reading["handles"] = int(handles[0])
+    reading["handle_types"] = dict(
+        (kind, int(n)) for kind, n in (pair.split("=") for pair in handles[1].split(",")))
+    return reading
 
 
 def main():
@@ -54,12 +62,18 @@ def main():
     ok = False
     try:
         driver = desktop.start_driver()
+        # Wine's display-mode change leaves registry keys open in the process that asks for it
+        # (three a change in Wine 8), with nothing of ours involved: measured here in the driver,
+        # before the game starts, so the game is held only to what it opens itself.
+        before, after, changes = (int(v) for v in driver.ask("display-probe 4").split())
+        report["system_keys_per_mode_change"] = (after - before) / changes
         desktop.start_game(exe)
         window = driver.wait_window(GAME_TITLE)
         rng = random.Random(1)
         start = time.time()
         end = start + minutes * 60
         step = 0
+        mode_changes = 0
         while time.time() < end:
             if desktop.game.poll() is not None:
                 report["ended_early"] = desktop.game.returncode
@@ -102,6 +116,7 @@ def main():
                 time.sleep(1)
                 driver.post_syscommand(window, SC_MAXIMIZE)
                 wait_until(lambda: driver.screen_size()[:2] != (640, 480), timeout=10)
+                mode_changes += MODE_CHANGES_PER_ROUND
             elif action == 2:
                 driver.post_command(window, CMD_MUSIC_OFF)
                 driver.post_command(window, CMD_SOUND_OFF)
@@ -112,6 +127,7 @@ def main():
                 driver.post_command(window, CMD_NEW_GAME)
             reading = counts(driver, window)
             reading["seconds"] = round(time.time() - start)
+            reading["mode_changes"] = mode_changes
             report["readings"].append(reading)
             print(json.dumps(reading), flush=True)
         desktop.screenshot("end")
@@ -124,10 +140,16 @@ def main():
         settled = [r for r in readings if r["seconds"] >= 60] or readings
         first, last = settled[0], readings[-1]
         report["first"], report["last"] = first, last
-        ok = ("ended_early" not in report and "dialogs_missing" not in report and report.get("exit_code") == 0 and
-              report["time"] is not None and
+        # Registry keys the system's mode changes left open between the two readings are not
+        # the game's; everything else it holds must stay flat.
+        system_keys = round(report["system_keys_per_mode_change"] *
+                            (last["mode_changes"] - first["mode_changes"]))
+        report["handle_growth"] = last["handles"] - first["handles"]
+        report["handle_growth_of_the_system"] = system_keys
+        ok = ("ended_early" not in report and "dialogs_missing" not in report and
+              report.get("exit_code") == 0 and report["time"] is not None and
               last["private_kb"] - first["private_kb"] <= MEMORY_SLACK_KB and
-              last["handles"] - first["handles"] <= HANDLE_SLACK and
+              report["handle_growth"] - system_keys <= HANDLE_SLACK and
               last["threads"] - first["threads"] <= 2)
         report["held"] = ok
     finally:
@@ -135,7 +157,9 @@ def main():
         with open(path, "w") as out:
             json.dump(report, out, indent=1)
         desktop.close()
-    print(json.dumps({k: report.get(k) for k in ("held", "first", "last", "time", "exit_code")}))
+    print(json.dumps({k: report.get(k) for k in (
+        "held", "first", "last", "time", "exit_code", "system_keys_per_mode_change",
+        "handle_growth", "handle_growth_of_the_system")}))
     print("report:", path)
     return 0 if ok else 1
 
