@@ -149,6 +149,12 @@ class Driver:
     def key(self, virtual_key, hold_ms=100):
         self.ask("key %d %d" % (virtual_key, hold_ms))
 
+    def handles(self, window):
+        """The handles the window's process holds now, by object type."""
+        _, _, types = self.ask("handles " + window).partition(" ")
+        return dict((kind, int(n)) for kind, n in
+                    (pair.split("=") for pair in types.split(",") if pair))
+
     def reg_dword(self, key, name, root="HKLM"):
         answer = self.try_ask("reg-dword %s %s %s" % (root, key, name))
         return None if answer is None else int(answer.split()[0])

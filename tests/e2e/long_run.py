@@ -46,10 +46,8 @@ def counts(driver, window):
     fields = driver.ask("process-info " + window).split()
     reading = dict(zip(("working_set_kb", "private_kb", "virtual_kb", "handle_table", "threads"),
                        (int(v) for v in fields)))
-    handles = driver.ask("handles " + window).split()
-    reading["handles"] = int(handles[0])
-    reading["handle_types"] = dict(
-        (kind, int(n)) for kind, n in (pair.split("=") for pair in handles[1].split(",")))
+    reading["handle_types"] = driver.handles(window)
+    reading["handles"] = sum(reading["handle_types"].values())
     return reading
 
 

@@ -104,6 +104,11 @@ class ShellCommandsTest(ShellCase):
                 self.driver.ask("click %s %d" % (dialog, IDOK))
                 self.assertTrue(wait_until(
                     lambda: self.driver.ask("is-window " + dialog) == "0"))
+                if number == 1:
+                    # Both ways of opening have run once; from here on a dialog that comes and
+                    # goes must give back every handle it took.
+                    handles = self.driver.handles(self.window)
+        self.assertEqual(self.driver.handles(self.window), handles)
         # The game runs on: its window takes commands again.
         self.driver.post_command(self.window, CMD_INFO_MAKER)
         dialog = self.driver.ask("wait-dialog 10000 About www.nimbari.example")
