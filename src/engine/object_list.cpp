@@ -1,7 +1,50 @@
 // The reference-counted object list: sentinel-bounded nodes, one per membership, and a cursor.
 #include "engine/object_list.h"
 
+#include <new>
+
 #include "engine/scene_object.h"
+
+#if defined(__has_include)
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
+
+namespace {
+
+// Every object the game creates in play (a harpoon and its spark, split halves, items) takes
+// three memberships on its way in and gives them back when it expires, so the frames of a busy
+// level would go to the heap for nodes all the time. Released nodes wait here for the next
+// membership instead. No more than 64 wait, so a whole scene going away still gives its nodes
+// back to the heap; every list lives on the game's thread. A waiting node is poisoned for the
+// address sanitizer, so a node used after its release is still reported.
+constexpr int kMostSpareNodes = 64;
+void* spareNodes[kMostSpareNodes];
+int spareCount = 0;
+
+}  // namespace
+
+ObjectList::Node* ObjectList::newNode(Node* previous, Node* next, SceneObject* object) {
+  if (spareCount == 0) return new Node{previous, next, object};
+  void* memory = spareNodes[--spareCount];
+  ASAN_UNPOISON_MEMORY_REGION(memory, sizeof(Node));
+  return new (memory) Node{previous, next, object};
+}
+
+void ObjectList::deleteNode(Node* node) {
+  if (spareCount == kMostSpareNodes) {
+    delete node;
+    return;
+  }
+  node->~Node();
+  ASAN_POISON_MEMORY_REGION(node, sizeof(Node));
+  spareNodes[spareCount++] = node;
+}
 
 ObjectList::ObjectList() : head(new Node{nullptr, nullptr, nullptr}), tail(new Node{}) {
   head->next = tail;
@@ -44,7 +87,7 @@ SceneObject* ObjectList::next() {
 }
 
 void ObjectList::link(Node* before, SceneObject* object) {
-  Node* node = new Node{before->previous, before, object};
+  Node* node = newNode(before->previous, before, object);
   before->previous->next = node;
   before->previous = node;
   ++object->refCount;
@@ -92,7 +135,7 @@ SceneObject* ObjectList::removeCurrent() {
   // A saved position on the removed node would dangle; it moves on like the cursor.
   if (savedCursor == node) savedCursor = cursor;
   SceneObject* object = node->object;
-  delete node;
+  deleteNode(node);
   --count;
   return release(object) ? object : nullptr;
 }
@@ -119,7 +162,7 @@ void ObjectList::clear() {
   while (node != tail) {
     Node* following = node->next;
     SceneObject* object = node->object;
-    delete node;
+    deleteNode(node);
     release(object);
     node = following;
   }

@@ -43,6 +43,9 @@ class ObjectList {
 
   // Links a new membership before the given node and leaves the cursor on it.
   void link(Node* before, SceneObject* object);
+  // A membership's node, from the spare nodes when there are any (see object_list.cpp).
+  static Node* newNode(Node* previous, Node* next, SceneObject* object);
+  static void deleteNode(Node* node);
   // Drops one reference; false when that destroyed the object.
   static bool release(SceneObject* object);
 
