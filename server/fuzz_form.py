@@ -104,7 +104,6 @@ def fuzz(examples, seed):
         run_one(rng.randbytes(rng.randrange(1, 4097)))
         if done % 100_000 == 0:
             print(f"{done} examples, {done / (time.monotonic() - start):.0f}/s", flush=True)
-    return examples
 
 
 if __name__ == "__main__":
@@ -112,5 +111,5 @@ if __name__ == "__main__":
     parser.add_argument("--examples", type=int, default=1_000_000)
     parser.add_argument("--seed", type=int, default=0)
     args = parser.parse_args()
-    print(f"fuzz_form: {fuzz(args.examples, args.seed)} examples, seed {args.seed}: clean")
-    sys.exit(0)
+    fuzz(args.examples, args.seed)
+    print(f"fuzz_form: {args.examples} examples, seed {args.seed}: clean")

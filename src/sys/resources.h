@@ -31,6 +31,11 @@ inline void looseFileName(ResourceType type, uint16_t id, char* out, unsigned si
   std::snprintf(out, size, pattern, static_cast<unsigned>(id));
 }
 
+// The largest file either back end reads from disk (loose files; in the native builds the resource
+// files too). The assets are a few hundred kilobytes at most; the limit keeps a damaged or hostile
+// folder from making us read without end.
+constexpr uint32_t kLargestLooseFile = 16 << 20;
+
 class Resources {
  public:
   virtual ~Resources() = default;
@@ -39,8 +44,8 @@ class Resources {
   virtual bool find(ResourceType type, const char* name, const uint8_t*& data, uint32_t& size) = 0;
   // Reads a whole loose file standing in for a missing resource into out: a text name is the
   // file's path, a numeric one the looseFileName() of the id. False when there is no such file,
-  // it is empty, it cannot be read completely, or (native back end) it is not a regular file or
-  // is larger than the back end reads.
+  // it is empty, it cannot be read completely, it is not a plain file on disk (a device or a pipe
+  // of that name would block or never end), or it is larger than kLargestLooseFile.
   virtual bool readLooseFile(ResourceType type, const char* name, std::vector<uint8_t>& out) = 0;
 };
 

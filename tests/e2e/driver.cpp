@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -185,14 +186,14 @@ bool processCounts(DWORD pid, ProcessCounts& out) {
 // instead: a handle that can be duplicated into this process is open, and its duplicate tells
 // the type. Handles are multiples of four from 4.
 typedef LONG(WINAPI* QueryObject)(HANDLE, int, void*, ULONG, ULONG*);
+using HandleTally = std::map<std::string, unsigned long>;
 
-bool openHandles(DWORD pid, unsigned long slots, unsigned long& open, std::string& types) {
+bool openHandles(DWORD pid, unsigned long slots, HandleTally& tally) {
   auto query = reinterpret_cast<QueryObject>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryObject")));
   HANDLE process = OpenProcess(PROCESS_DUP_HANDLE, FALSE, pid);
   if (!query || !process) return false;
-  std::vector<std::pair<std::string, unsigned long>> tally;
-  open = 0;
+  tally.clear();
   for (unsigned long slot = 1; slot <= slots; ++slot) {
     HANDLE copy = nullptr;
     HANDLE handle = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(slot * 4));
@@ -200,7 +201,6 @@ bool openHandles(DWORD pid, unsigned long slots, unsigned long& open, std::strin
                          DUPLICATE_SAME_ACCESS)) {
       continue;
     }
-    ++open;
     std::string type = "?";
     alignas(8) unsigned char info[512];
     // 2: ObjectTypeInformation, a counted wide name first.
@@ -212,41 +212,16 @@ bool openHandles(DWORD pid, unsigned long slots, unsigned long& open, std::strin
       }
     }
     CloseHandle(copy);
-    auto it = tally.begin();
-    while (it != tally.end() && it->first != type) ++it;
-    if (it == tally.end()) {
-      tally.emplace_back(type, 1);
-    } else {
-      ++it->second;
-    }
+    ++tally[type];
   }
   CloseHandle(process);
-  types.clear();
-  for (const auto& [type, count] : tally) {
-    types += (types.empty() ? "" : ",") + type + "=" + std::to_string(count);
-  }
   return true;
-}
-
-// How many handles of one type the tally of openHandles names.
-unsigned long countOfType(const std::string& types, const std::string& type) {
-  const std::string key = type + "=";
-  for (size_t at = 0; at < types.size();) {
-    size_t end = types.find(',', at);
-    if (end == std::string::npos) end = types.size();
-    if (types.compare(at, key.size(), key) == 0) {
-      return std::strtoul(types.c_str() + at + key.size(), nullptr, 10);
-    }
-    at = end + 1;
-  }
-  return 0;
 }
 
 // Registry keys this process holds: opened in its own handle table.
 unsigned long ownKeys() {
-  unsigned long open = 0;
-  std::string types;
-  return openHandles(GetCurrentProcessId(), 4096, open, types) ? countOfType(types, "Key") : 0;
+  HandleTally tally;
+  return openHandles(GetCurrentProcessId(), 4096, tally) ? tally["Key"] : 0;
 }
 
 HKEY rootKey(const std::string& name) {
@@ -403,11 +378,16 @@ std::string handleCommand(const std::string& line) {
     DWORD pid = 0;
     GetWindowThreadProcessId(parseWindow(p[1]), &pid);
     ProcessCounts counts;
+    HandleTally tally;
+    if (!pid || !processCounts(pid, counts) ||
+        !openHandles(pid, counts.handles ? counts.handles : 4096, tally)) {
+      return "err no process";
+    }
     unsigned long open = 0;
     std::string types;
-    if (!pid || !processCounts(pid, counts) ||
-        !openHandles(pid, counts.handles ? counts.handles : 4096, open, types)) {
-      return "err no process";
+    for (const auto& [type, count] : tally) {
+      open += count;
+      types += (types.empty() ? "" : ",") + type + "=" + std::to_string(count);
     }
     return "ok " + std::to_string(open) + " " + types;
   }

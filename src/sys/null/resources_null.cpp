@@ -16,10 +16,6 @@
 namespace sys {
 namespace {
 
-// Loose files and resource files are a few hundred kilobytes at most; the limit keeps a damaged
-// or hostile folder from making us read without end.
-constexpr off_t kMaxFileBytes = 16 << 20;
-
 // Only a regular file is read, and only as many bytes as it had when opened: a link to an
 // endless device would fill memory, and a named pipe would block start-up waiting for a writer
 // (opening without blocking lets the type check refuse it first).
@@ -28,7 +24,7 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   if (fd < 0) return false;
   struct stat info;
   bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-            info.st_size <= kMaxFileBytes;
+            info.st_size <= off_t(kLargestLooseFile);
   std::vector<uint8_t> bytes;
   if (ok) {
     bytes.resize(size_t(info.st_size));

@@ -6,9 +6,6 @@
 namespace sys {
 namespace {
 
-// The largest loose file read; the same limit as the folder reader of the native builds.
-constexpr LONGLONG kMaxFileBytes = 16 << 20;
-
 LPCSTR win32Type(ResourceType type) {
   switch (type) {
     case ResourceType::Wave:
@@ -46,11 +43,10 @@ class Win32Resources : public Resources {
         CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     bool ok = false;
-    // Only a file on disk of a sane size: a device or a pipe of that name would block or never
-    // end, and the assets are a few hundred kilobytes at most.
+    // Only a file on disk, of at most kLargestLooseFile bytes.
     LARGE_INTEGER size = {};
     if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
-        size.QuadPart <= kMaxFileBytes) {
+        size.QuadPart <= LONGLONG(kLargestLooseFile)) {
       const auto bytes = static_cast<DWORD>(size.QuadPart);
       out.resize(bytes);
       DWORD got = 0;
