@@ -9,6 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=build/bench
+"$root/scripts/install-deps.sh" >/dev/null
 PLIMO_JOBS=${PLIMO_JOBS:-1} scripts/build.sh bench
 
 echo "== benchmarks"

@@ -15,7 +15,7 @@ packages=(
   xvfb x11-utils xdotool imagemagick
   pulseaudio pulseaudio-utils sox
   googletest libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
-  sqlite3 python3
+  sqlite3 python3 time
   python3-flask python3-waitress python3-pytest python3-hypothesis
 )
 
