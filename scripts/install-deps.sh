@@ -50,3 +50,87 @@ if ((${#missing[@]})); then
   echo "installing: ${missing[*]}"
   $SUDO apt-get "${apt_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# 32-bit programs through user-mode emulation, only where the kernel refuses to start them (some
+# virtual machines run 64-bit user code only: exec of the 32-bit loader fails with "Exec format
+# error"). Bookworm's own qemu-user-static (7.2) cannot run Wine 8 (its shared user data cannot be
+# mapped), the one in the bookworm-backports suite can. The suite is added with the archive address
+# this machine already uses, so no registry host is written down here.
+wine32_loader=/usr/lib/wine/wine
+binfmt_dir=/proc/sys/fs/binfmt_misc
+qemu_entry=$binfmt_dir/qemu-i386
+qemu_interpreter=/usr/libexec/qemu-binfmt/i386-binfmt-P
+
+kernel_refuses_32bit() {
+  local error
+  [ -x "$wine32_loader" ] || return 1
+  error=$("$wine32_loader" --version 2>&1 >/dev/null) && return 1
+  case "$error" in *"Exec format error"*) return 0 ;; esac
+  return 1
+}
+
+# Where the machine's main Debian archive is, from its deb822 sources (or the one-line list).
+debian_archive() {
+  local sources=/etc/apt/sources.list.d/debian.sources
+  if [ -f "$sources" ]; then
+    awk 'BEGIN { RS = ""; FS = "\n" }
+         /(^|\n)Suites:[^\n]*bookworm([ \t\n]|$)/ {
+           for (i = 1; i <= NF; i++) if ($i ~ /^URIs:/) { sub(/^URIs:[ \t]*/, "", $i); split($i, u, /[ \t]+/); print u[1]; exit }
+         }' "$sources"
+  elif [ -f /etc/apt/sources.list ]; then
+    awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }' /etc/apt/sources.list
+  fi
+}
+
+# Installs qemu-user-static from bookworm-backports unless a new enough one is there; says
+# "installed" when it changed the package.
+install_backports_qemu() {
+  local list=/etc/apt/sources.list.d/plimo-bookworm-backports.sources archive
+  dpkg-query -W -f='${Version}' qemu-user-static 2>/dev/null | grep -q '^1:\(9\|[1-9][0-9]\)' && return 0
+  if [ ! -f "$list" ]; then
+    archive=$(debian_archive)
+    if [ -z "$archive" ]; then
+      echo "install-deps: no Debian archive address found in /etc/apt; cannot add bookworm-backports" >&2
+      return 1
+    fi
+    echo "adding the bookworm-backports suite from $archive" >&2
+    printf 'Types: deb\nURIs: %s\nSuites: bookworm-backports\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$archive" | $SUDO tee "$list" >/dev/null
+  fi
+  $SUDO apt-get "${apt_wait[@]}" update -qq
+  echo "installing qemu-user-static from bookworm-backports" >&2
+  $SUDO apt-get "${apt_wait[@]}" install -y -qq --no-install-recommends \
+    -t bookworm-backports qemu-user-static >/dev/null
+  echo installed
+}
+
+# Registers the i386 entry with the F flag (the kernel opens the interpreter once, here), after
+# removing an older entry: it may hold an older QEMU open.
+register_qemu_i386() {
+  [ -e "$binfmt_dir/register" ] || $SUDO mount -t binfmt_misc binfmt_misc "$binfmt_dir"
+  [ -e "$qemu_entry" ] && echo -1 | $SUDO tee "$qemu_entry" >/dev/null
+  local magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+  local mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+  printf '%s' ":qemu-i386:M::$magic:$mask:$qemu_interpreter:OPF" | $SUDO tee "$binfmt_dir/register" >/dev/null
+}
+
+# The entry is ours once made; its presence says the kernel needed it (an exec would no longer
+# tell, since the entry answers first).
+entry_in_use() {
+  [ -e "$qemu_entry" ] && grep -qx enabled "$qemu_entry" &&
+    grep -qx "interpreter $qemu_interpreter" "$qemu_entry" &&
+    grep -q '^flags: .*F' "$qemu_entry" && grep -q '^flags: .*O' "$qemu_entry" && grep -q '^flags: .*P' "$qemu_entry"
+}
+
+if entry_in_use || kernel_refuses_32bit; then
+  changed=$(install_backports_qemu)
+  if [ -n "$changed" ] || ! entry_in_use; then
+    register_qemu_i386
+  fi
+  if "$wine32_loader" --version >/dev/null 2>&1; then
+    echo "32-bit programs: emulated (the kernel cannot start them; QEMU user mode through binfmt_misc)"
+  else
+    echo "install-deps: the 32-bit loader does not start even under QEMU emulation" >&2
+    exit 1
+  fi
+fi

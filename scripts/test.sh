@@ -52,7 +52,7 @@ probe=$("$root/tests/wine/probe-wine32.sh" build/win32/wine_probe.exe)
 probe_status=$?
 echo "$probe"
 case "$probe_status" in
-  0) win32_note="every case, the shipped program" ;;
+  0) win32_note="every case, the shipped program, ${probe#32-bit programs run, }" ;;
   77)
     win32_note="none run: no 32-bit programs on this machine"
     summary+=("!!! win32: 32-BIT RUNS SKIPPED, $probe; the shipped program was NOT run, only its build checks !!!")

@@ -3,47 +3,25 @@
 
 #include <new>
 
+#include "base/kept_blocks.h"
 #include "engine/scene_object.h"
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/asan_interface.h>)
-#include <sanitizer/asan_interface.h>
-#endif
-#endif
-#ifndef ASAN_POISON_MEMORY_REGION
-#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
-#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
-#endif
-
+// Every object the game creates in play takes three memberships on its way in and gives them back
+// when it expires, so the nodes are kept for the next memberships (base/kept_blocks.h). Up to 512
+// wait (12 KiB): more than a busy play scene holds, so a level built anew takes its nodes from
+// those its predecessor gave back, and the frames after it find some waiting too.
 namespace {
-
-// Every object the game creates in play (a harpoon and its spark, split halves, items) takes
-// three memberships on its way in and gives them back when it expires, so the frames of a busy
-// level would go to the heap for nodes all the time. Released nodes wait here for the next
-// membership instead. No more than 64 wait, so a whole scene going away still gives its nodes
-// back to the heap; every list lives on the game's thread. A waiting node is poisoned for the
-// address sanitizer, so a node used after its release is still reported.
-constexpr int kMostSpareNodes = 64;
-void* spareNodes[kMostSpareNodes];
-int spareCount = 0;
-
+constexpr int kMostSpareNodes = 512;
 }  // namespace
 
 ObjectList::Node* ObjectList::newNode(Node* previous, Node* next, SceneObject* object) {
-  if (spareCount == 0) return new Node{previous, next, object};
-  void* memory = spareNodes[--spareCount];
-  ASAN_UNPOISON_MEMORY_REGION(memory, sizeof(Node));
+  void* memory = keptBlocksOf<Node, kMostSpareNodes>().take(sizeof(Node));
   return new (memory) Node{previous, next, object};
 }
 
 void ObjectList::deleteNode(Node* node) {
-  if (spareCount == kMostSpareNodes) {
-    delete node;
-    return;
-  }
   node->~Node();
-  ASAN_POISON_MEMORY_REGION(node, sizeof(Node));
-  spareNodes[spareCount++] = node;
+  keptBlocksOf<Node, kMostSpareNodes>().give(node, sizeof(Node));
 }
 
 ObjectList::ObjectList() : head(new Node{nullptr, nullptr, nullptr}), tail(new Node{}) {

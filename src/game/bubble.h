@@ -2,13 +2,21 @@
 // when a harpoon touches it becomes the left half of its split or pops at the smallest size.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "base/kept_blocks.h"
 #include "engine/sprite.h"
 #include "game/play_state.h"
 
 class Bubble : public Sprite {
  public:
+  // Made and dropped all through play: their memory is kept for the next one.
+  static void* operator new(std::size_t size) { return keptBlocksOf<Bubble, 64>().take(size); }
+  static void operator delete(void* block, std::size_t size) {
+    keptBlocksOf<Bubble, 64>().give(block, size);
+  }
+
   // The set is the game's bubble set, largest first; the play state is borrowed.
   Bubble(ImageSet* bubbleSet, PlayState* play);
 

@@ -2,13 +2,21 @@
 // floor or a platform, blinks towards its end and is collected by the hero's touch.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "base/kept_blocks.h"
 #include "engine/sprite.h"
 #include "engine/vec3.h"
 
 class Item : public Sprite {
  public:
+  // Made and dropped all through play: their memory is kept for the next one.
+  static void* operator new(std::size_t size) { return keptBlocksOf<Item, 32>().take(size); }
+  static void operator delete(void* block, std::size_t size) {
+    keptBlocksOf<Item, 32>().give(block, size);
+  }
+
   // What a collected item does; the play rules apply it.
   enum Kind : int32_t {
     TwoHarpoons = 1,

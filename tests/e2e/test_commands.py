@@ -29,14 +29,19 @@ class ShellCase(GameTestCase):
 
     def command(self, command):
         """Posts a command and gives the main loop a few passes: it keeps one command a pass, a
-        second one posted in the same pass would replace the first."""
+        second one posted in the same pass would replace the first. An emulated 32-bit program on a
+        busy machine can take a few hundred milliseconds for a pass."""
         self.driver.post_command(self.window, command)
-        time.sleep(0.3)
+        time.sleep(0.6)
 
 
 class ShellCommandsTest(ShellCase):
 
     def buttons(self):
+        # The window exists before its six buttons do (they are made right after it), and a slow
+        # start (an emulated 32-bit one) can be caught in between.
+        found = wait_until(lambda: len(self.driver.ask("children " + self.window).split()) >= 6)
+        self.assertTrue(found, "the button column was never made")
         return self.driver.ask("children " + self.window).split()
 
     def no_dialog(self, title, wait_ms=1500):

@@ -156,7 +156,9 @@ TEST_F(SoundPulseTest, QuickPlaysTakeTurnsOnTheDuplicatesAndMuteIsSilent) {
   EXPECT_GT(cursor, 22050u * 50 / 1000);  // bytes: 8-bit mono at 22050 Hz; 200 ms have passed
   EXPECT_FALSE(glass.templateBuffer()->playing());
 
-  Sleep(1500);
+  // Let every play die away first; a slow machine (an emulated 32-bit run) mixes them for longer.
+  for (int waited = 0; waited < 10000 && (playing(0) || playing(1)); waited += 100) Sleep(100);
+  Sleep(300);
   device.muted = true;
   const Heard heard = playAndListen(glass, 1.22);
   EXPECT_LT(heard.start, 0) << "sound was recorded at " << heard.start << " s";

@@ -53,6 +53,16 @@ wine32_startable() {
   [ -x "$WINE32_LOADER" ] && "$WINE32_LOADER" --version >/dev/null 2>&1
 }
 
+# How this machine starts the 32-bit loader: through QEMU user-mode emulation registered with
+# binfmt_misc (scripts/install-deps.sh does that where the kernel cannot), or natively.
+wine32_way() {
+  if grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null; then
+    echo "emulated (QEMU user mode)"
+  else
+    echo "native"
+  fi
+}
+
 # A prefix runs 32-bit programs only when wineboot could fill its syswow64.
 prefix_has_wow64() {
   [ -f "$1/drive_c/windows/syswow64/kernel32.dll" ] && [ -f "$1/drive_c/windows/syswow64/ntdll.dll" ]

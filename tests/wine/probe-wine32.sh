@@ -20,7 +20,7 @@ fi
 output=$("$here/run-in-prefix.sh" "$probe" 2>&1)
 status=$?
 case "$output" in
-  *"ok 32-bit"*) [ "$status" -eq 0 ] && { echo "32-bit programs run"; exit 0; } ;;
+  *"ok 32-bit"*) [ "$status" -eq 0 ] && { echo "32-bit programs run, $(wine32_way)"; exit 0; } ;;
 esac
 echo "the 32-bit probe program failed (exit code $status): $(echo "$output" | tail -n1)"
 exit 1

@@ -13,6 +13,7 @@
 #include "app/services.h"
 #include "bot.h"
 #include "headless_session.h"
+#include "base/kept_blocks.h"
 #include "heap_in_use.h"
 #include "screen_png.h"
 #include "scripted_keys.h"
@@ -171,8 +172,11 @@ int main(int argc, char** argv) {
   Bot bot;
   size_t nextEvent = 0;
   // The heap in use on the first play frame of every new game (the title gives way to play):
-  // the game is then in the same state each time, so the figure must come back.
+  // the game is then in the same state each time, so the figure must come back. The blocks kept
+  // for reuse (base/kept_blocks.h) are left out: their tables are bounded, and how full they are
+  // depends on how busy the last game was.
   HeapAtNewGames heap;
+  size_t heapKept = 0;
   bool onTitle = std::strcmp(sceneName(session.game()), "title") == 0;
   for (uint32_t frame = 0; frame < args.frames; ++frame) {
     if (args.bot) bot.choose(session.game(), session.keys());
@@ -180,7 +184,10 @@ int main(int argc, char** argv) {
       session.keys().set(events[nextEvent].key, events[nextEvent].down);
     session.step();
     const char* scene = sceneName(session.game());
-    if (onTitle && std::strcmp(scene, "play") == 0) heap.add(heapInUse());
+    if (onTitle && std::strcmp(scene, "play") == 0) {
+      heapKept = keptBlockBytes();
+      heap.add(heapInUse() - heapKept);
+    }
     onTitle = std::strcmp(scene, "title") == 0;
     if (trace) {
       const std::string line = traceLine(frame, session.game()) + "\n";
@@ -202,11 +209,12 @@ int main(int argc, char** argv) {
   std::printf(
       "{\"frames\":%u,\"scene\":\"%s\",\"level\":%d,\"lives\":%d,\"score\":%d,"
       "\"levelsCleared\":%d,\"livesLost\":%d,\"newGames\":%u,\"heapStart\":%zu,"
-      "\"heapEnd\":%zu,\"heapMin\":%zu,\"heapMax\":%zu,\"heapSteadyFrom\":%u,\"heapSource\":\"%s\"}"
+      "\"heapEnd\":%zu,\"heapMin\":%zu,\"heapMax\":%zu,\"heapSteadyFrom\":%u,\"heapSource\":\"%s\","
+      "\"heapKept\":%zu}"
       "\n",
       unsigned(args.frames), sceneName(game), int(game.level.get()), int(game.lives->get()),
       int(game.score->get()), int(session.levelsCleared()), int(session.livesLost()),
       unsigned(heap.count), heap.first, heap.last, heap.min, heap.max, unsigned(heap.steadyFrom),
-      heapSource());
+      heapSource(), heapKept);
   return 0;
 }
