@@ -5,12 +5,13 @@
 #   bench   - optimised native build of the benchmarks
 #   win32   - i686-w64-mingw32, the shipped 32-bit game
 #   win64   - x86_64-w64-mingw32, the build run under wine64 here
+#   linux   - the Linux program alone, optimised (build/linux/plimo); its assets come from native
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=${PLIMO_JOBS:-$(nproc)}
 configs=("$@")
-[ ${#configs[@]} -gt 0 ] || configs=(native bench win32 win64)
+[ ${#configs[@]} -gt 0 ] || configs=(native bench linux win32 win64)
 
 # The Windows builds here are test builds: their online services talk to the competition server
 # that the end-to-end tests start on the loopback (tests/e2e/test_online.py). The shipped defaults
@@ -35,6 +36,11 @@ for config in "${configs[@]}"; do
       ;;
     bench)
       CC=clang CXX=clang++ configure build/bench -DCMAKE_BUILD_TYPE=Release -DPLIMO_BENCH=ON
+      ;;
+    linux)
+      [ -f build/native/assets/assets.stamp ] || "$0" native
+      CC=clang CXX=clang++ configure build/linux -DCMAKE_BUILD_TYPE=Release -DPLIMO_PROGRAM_ONLY=ON \
+        -DPLIMO_ASSET_DIR="$root/build/native/assets"
       ;;
     win32 | win64)
       # The Windows builds embed the assets the native tools made.

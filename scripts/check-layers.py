@@ -10,7 +10,8 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["sys", "base", "gfx", "engine", "audio", "platform", "text", "game", "online", "app"]
+LAYERS = ["sys", "base", "gfx", "engine", "audio", "platform", "shell", "text", "game", "online",
+          "app"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 

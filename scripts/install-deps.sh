@@ -14,7 +14,10 @@ packages=(
   libxinerama1:i386 libxcomposite1:i386 libxfixes3:i386
   xvfb x11-utils xdotool imagemagick
   pulseaudio pulseaudio-utils sox
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # The Linux program: SDL2 for window, keys and sound, FluidSynth and a General MIDI sound font
+  # for the song, libcurl for the registration.
+  libsdl2-dev libfluidsynth-dev timgm6mb-soundfont libcurl4-openssl-dev
   sqlite3 python3 time
   python3-flask python3-waitress python3-pytest python3-hypothesis
 )

@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 "$root/scripts/install-deps.sh" || exit 1
-"$root/scripts/build.sh" native bench win32 win64 || { echo "BUILD FAILED"; exit 1; }
+"$root/scripts/build.sh" native bench linux win32 win64 || { echo "BUILD FAILED"; exit 1; }
 
 # One template prefix per run, in the build folder; every Wine test copies it.
 export PLIMO_WINE_TEMPLATE="$root/build/wine-template"

@@ -35,18 +35,6 @@ OnlineDialogContext dialogContext(GameWindow& window, Game& game) {
 
 }  // namespace
 
-void setUpRegistrationRequest() {
-  RegistrationRequest& request = registrationRequest();
-  resetRegistrationRequest(request);
-  pendingScore().attachStorage(&request.counterWords[0], &request.counterWords[1]);
-  request.gameId = kGameId;
-  request.versionNumber = 1;
-  request.userName[0] = 0;
-  request.password[0] = 0;
-  request.sentScore = 0;
-  copyField(request.userName, kMaxUserName, appState().lastLogin);
-}
-
 void openRegistration(GameWindow& window, Game& game) {
   OnlineDialogContext context = dialogContext(window, game);
   runRegistrationDialog(context);

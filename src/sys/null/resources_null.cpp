@@ -1,47 +1,16 @@
 // Native resources: files named after type and id in one folder, read once and kept for the run,
 // so that resource memory stays valid as it does in the program module.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
 
 #include "sys/null/null_resources.h"
+#include "sys/posix/read_whole_file.h"
 #include "sys/resources.h"
 
 namespace sys {
 namespace {
-
-// Only a regular file is read, and only as many bytes as it had when opened: a link to an
-// endless device would fill memory, and a named pipe would block start-up waiting for a writer
-// (opening without blocking lets the type check refuse it first).
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info;
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-            info.st_size <= off_t(kLargestLooseFile);
-  std::vector<uint8_t> bytes;
-  if (ok) {
-    bytes.resize(size_t(info.st_size));
-    size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += size_t(n);
-    }
-    ok = got == bytes.size();
-  }
-  ::close(fd);
-  if (!ok) return false;
-  out = std::move(bytes);
-  return true;
-}
 
 class FolderResources : public Resources {
  public:
@@ -61,7 +30,7 @@ class FolderResources : public Resources {
       char file[32];
       looseFileName(type, resourceIdOf(name), file, sizeof file);
       std::vector<uint8_t> bytes;
-      if (!readWholeFile(folder_ + "/" + file, bytes)) return false;
+      if (!readWholeFile(folder_ + "/" + file, kLargestLooseFile, bytes)) return false;
       it = cache_.emplace(key, std::move(bytes)).first;
     }
     data = it->second.data();
@@ -76,7 +45,7 @@ class FolderResources : public Resources {
       (void)type;
       return false;
     }
-    return readWholeFile(name, out);
+    return readWholeFile(name, kLargestLooseFile, out);
   }
 
  private:

@@ -1,0 +1,58 @@
+# The Linux program: the core over SDL2 (window, keys, sound), the shell drawn in the window, and
+# its resources compiled in, so build/linux/plimo runs from anywhere. Included by the native
+# configuration (with its sanitizers, for the tests) and by the program-only configuration
+# (build/linux, optimised).
+
+find_package(SDL2 QUIET)
+if(NOT SDL2_FOUND)
+  if(PLIMO_PROGRAM_ONLY)
+    message(FATAL_ERROR "the Linux program needs SDL2 (Debian's libsdl2-dev)")
+  endif()
+  message(STATUS "SDL2 not found: the Linux program is not built")
+  return()
+endif()
+
+if(PLIMO_PROGRAM_ONLY)
+  set(PLIMO_ASSET_DIR "${CMAKE_SOURCE_DIR}/build/native/assets" CACHE PATH
+      "Folder of the generated assets (output of the native build's 'assets' target)")
+  set(PLIMO_LINUX_ASSETS ${PLIMO_ASSET_DIR})
+  set(PLIMO_LINUX_ASSET_STAMP ${PLIMO_ASSET_DIR}/assets.stamp)
+else()
+  # Made by the asset tools of this build (tools/CMakeLists.txt).
+  set(PLIMO_LINUX_ASSETS ${CMAKE_BINARY_DIR}/assets)
+  set(PLIMO_LINUX_ASSET_STAMP ${CMAKE_BINARY_DIR}/assets/assets.stamp)
+endif()
+
+# The same resource files the Windows program's resource script embeds, as a table in the program.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(PLIMO_EMBEDDED_TABLE ${CMAKE_BINARY_DIR}/generated/embedded_resources.cpp)
+add_custom_command(
+  OUTPUT ${PLIMO_EMBEDDED_TABLE}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/embed_resources.py ${PLIMO_LINUX_ASSETS}
+          ${PLIMO_EMBEDDED_TABLE}
+  DEPENDS ${PLIMO_LINUX_ASSET_STAMP} ${CMAKE_SOURCE_DIR}/tools/embed_resources.py
+  COMMENT "Compiling the resources into the Linux program")
+
+# Back ends of the null layer that need nothing of the system: palettes parsed from the palette
+# bitmaps, menus and push buttons kept in memory (the drawn shell shows them). The rest are still
+# silent stand-ins until the Linux back ends replace them.
+set(PLIMO_LINUX_FROM_NULL palette_device_null menu_bar_null push_button_null sound_output_null
+                          midi_stream_null registry_key_null system_info_null message_box_null)
+set(PLIMO_LINUX_NULL_SOURCES)
+foreach(name ${PLIMO_LINUX_FROM_NULL})
+  list(APPEND PLIMO_LINUX_NULL_SOURCES ${CMAKE_SOURCE_DIR}/src/sys/null/${name}.cpp)
+endforeach()
+
+add_library(plimo_linux STATIC ${PLIMO_SDL_SOURCES} ${PLIMO_LINUX_SOURCES} ${PLIMO_POSIX_SOURCES}
+                               ${PLIMO_EMBEDDED_SOURCES} ${PLIMO_LINUX_NULL_SOURCES}
+                               ${PLIMO_EMBEDDED_TABLE})
+target_link_libraries(plimo_linux PUBLIC plimo_core SDL2::SDL2)
+plimo_warnings(plimo_linux)
+
+add_executable(plimo ${PLIMO_SDL_MAIN_SOURCE})
+target_link_libraries(plimo PRIVATE plimo_core plimo_linux plimo_core plimo_linux)
+set_target_properties(plimo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+if(TARGET assets)
+  add_dependencies(plimo_linux assets)
+endif()
+plimo_warnings(plimo)

@@ -1,0 +1,140 @@
+// The SDL window of the Linux program.
+#include "app/display_sdl.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "shell/drawn_window.h"
+#include "sys/key_state.h"
+#include "sys/sdl/sdl_keys.h"
+
+namespace {
+
+// The game's keys by SDL key code; others reach only the shell.
+int virtualKeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LEFT: return sys::kKeyLeft;
+    case SDLK_RIGHT: return sys::kKeyRight;
+    case SDLK_UP: return sys::kKeyUp;
+    case SDLK_DOWN: return sys::kKeyDown;
+    case SDLK_SPACE: return sys::kKeySpace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return sys::kKeyReturn;
+    case SDLK_F1: return sys::kKeyF1;
+    default: return 0;
+  }
+}
+
+// The largest whole factor up to 2 that leaves the window inside the usable desktop; 1 at least.
+int32_t chooseScale() {
+  SDL_Rect usable;
+  int32_t scale = 2;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    while (scale > 1 && (DrawnWindow::kCanvasWidth * scale > usable.w ||
+                         DrawnWindow::kCanvasHeight * scale > usable.h))
+      --scale;
+  }
+  return scale;
+}
+
+}  // namespace
+
+SdlDisplay::SdlDisplay(DrawnWindow& windowIn) : window(windowIn) {}
+
+SdlDisplay::~SdlDisplay() {
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (sdlWindow) SDL_DestroyWindow(sdlWindow);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlDisplay::open(const char* title) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "plimo: no display: %s\n", SDL_GetError());
+    return false;
+  }
+  scale_ = chooseScale();
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  sdlWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               DrawnWindow::kCanvasWidth * scale_,
+                               DrawnWindow::kCanvasHeight * scale_, SDL_WINDOW_RESIZABLE);
+  if (!sdlWindow) {
+    std::fprintf(stderr, "plimo: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  renderer = SDL_CreateRenderer(sdlWindow, -1, 0);
+  if (!renderer) {
+    std::fprintf(stderr, "plimo: cannot draw into the window: %s\n", SDL_GetError());
+    return false;
+  }
+  // The canvas keeps its aspect in any window size and full screen, centred, in whole factors.
+  SDL_RenderSetLogicalSize(renderer, DrawnWindow::kCanvasWidth, DrawnWindow::kCanvasHeight);
+  SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              DrawnWindow::kCanvasWidth, DrawnWindow::kCanvasHeight);
+  if (!texture) {
+    std::fprintf(stderr, "plimo: cannot make the picture texture: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_StartTextInput();
+  return true;
+}
+
+void SdlDisplay::pumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        window.leaveFullScreen();
+        window.quit();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const int key = virtualKeyOf(event.key.keysym.sym);
+        if (key) sys::reportKey(key, event.type == SDL_KEYDOWN);
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        window.pointerMoved(event.motion.x, event.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int32_t button = event.button.button == SDL_BUTTON_LEFT    ? 1
+                               : event.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                         : 0;
+        if (button)
+          window.pointerButton(button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
+                               event.button.y);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) sys::reportWindowInFront(true);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          sys::reportWindowInFront(false);
+          sys::releaseAllKeys();
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void SdlDisplay::followFullScreenWish() {
+  if (window.fullScreenWanted() == fullScreen) return;
+  fullScreen = window.fullScreenWanted();
+  // The desktop's own mode: the canvas is scaled and centred in it, no mode is switched.
+  SDL_SetWindowFullscreen(sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlDisplay::present() {
+  if (!renderer) return;
+  followFullScreenWish();
+  const RgbCanvas& canvas = window.compose();
+  SDL_UpdateTexture(texture, nullptr, canvas.pixels(), int(canvas.width() * sizeof(Rgb)));
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  SDL_RenderPresent(renderer);
+}

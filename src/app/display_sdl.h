@@ -1,0 +1,37 @@
+// The Linux program's window: an SDL window showing the drawn window's canvas scaled by a whole
+// factor with crisp pixels, and the events that reach the game and the shell.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+class DrawnWindow;
+
+class SdlDisplay {
+ public:
+  explicit SdlDisplay(DrawnWindow& window);
+  ~SdlDisplay();
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+  // Opens the window; false (with the reason on standard error) when there is no display.
+  bool open(const char* title);
+  // Hands every waiting event to the drawn window and the key state.
+  void pumpEvents();
+  // Follows the full-screen wish, then shows the composed canvas.
+  void present();
+  // The whole factor the window was opened with.
+  int32_t scale() const { return scale_; }
+
+ private:
+  void followFullScreenWish();
+
+  DrawnWindow& window;
+  SDL_Window* sdlWindow = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int32_t scale_ = 2;
+  bool fullScreen = false;
+};
