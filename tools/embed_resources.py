@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the C++ table of the resources a program carries inside itself (the Linux and the
-browser programs): every rcdata_<id>.bin, wave_<id>.wav and bitmap_<id>.bmp of the asset folder,
-the files the Windows program's resource script embeds.
+browser programs): every rcdata_<id>.bin, wave_<id>.wav and bitmap_<id>.bmp of the asset folder (the files the
+Windows program's resource script embeds) and the shell's layout_<id>.bin.
 
 Usage: embed_resources.py ASSET_DIR OUT.cpp"""
 
@@ -9,8 +9,9 @@ import re
 import sys
 from pathlib import Path
 
-TYPES = {"rcdata": ("RcData", ".bin"), "wave": ("Wave", ".wav"), "bitmap": ("Bitmap", ".bmp")}
-NAME = re.compile(r"^(rcdata|wave|bitmap)_(\d+)\.(bin|wav|bmp)$")
+TYPES = {"rcdata": ("RcData", ".bin"), "wave": ("Wave", ".wav"), "bitmap": ("Bitmap", ".bmp"),
+         "layout": ("Layout", ".bin")}
+NAME = re.compile(r"^(rcdata|wave|bitmap|layout)_(\d+)\.(bin|wav|bmp)$")
 
 
 def main(argv):

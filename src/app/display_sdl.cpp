@@ -4,8 +4,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 
-#include "shell/drawn_window.h"
 #include "sys/key_state.h"
 #include "sys/sdl/sdl_keys.h"
 
@@ -24,6 +24,62 @@ int virtualKeyOf(SDL_Keycode key) {
     case SDLK_F1: return sys::kKeyF1;
     default: return 0;
   }
+}
+
+// The shell's name of a key; None for keys the shell does not use.
+ShellKeyEvent shellKeyOf(const SDL_Keysym& sym) {
+  ShellKeyEvent event;
+  event.shift = (sym.mod & KMOD_SHIFT) != 0;
+  event.ctrl = (sym.mod & KMOD_CTRL) != 0;
+  event.alt = (sym.mod & KMOD_ALT) != 0;
+  const SDL_Keycode key = sym.sym;
+  if (key >= SDLK_a && key <= SDLK_z) {
+    event.key = ShellKey::Letter;
+    event.letter = char('A' + (key - SDLK_a));
+    return event;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F12) {
+    event.key = ShellKey(int(ShellKey::F1) + (key - SDLK_F1));
+    return event;
+  }
+  switch (key) {
+    case SDLK_TAB: event.key = ShellKey::Tab; break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: event.key = ShellKey::Enter; break;
+    case SDLK_ESCAPE: event.key = ShellKey::Escape; break;
+    case SDLK_SPACE: event.key = ShellKey::Space; break;
+    case SDLK_LEFT: event.key = ShellKey::Left; break;
+    case SDLK_RIGHT: event.key = ShellKey::Right; break;
+    case SDLK_UP: event.key = ShellKey::Up; break;
+    case SDLK_DOWN: event.key = ShellKey::Down; break;
+    case SDLK_HOME: event.key = ShellKey::Home; break;
+    case SDLK_END: event.key = ShellKey::End; break;
+    case SDLK_PAGEUP: event.key = ShellKey::PageUp; break;
+    case SDLK_PAGEDOWN: event.key = ShellKey::PageDown; break;
+    case SDLK_BACKSPACE: event.key = ShellKey::Backspace; break;
+    case SDLK_DELETE: event.key = ShellKey::Delete; break;
+    default: break;
+  }
+  return event;
+}
+
+// Typed text arrives as UTF-8; the game's font and the registration speak Latin-1, so characters
+// beyond it are dropped.
+std::string latin1Of(const char* utf8) {
+  std::string out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p;) {
+    if (*p < 0x80) {
+      out += char(*p++);
+    } else if ((*p & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
+      const unsigned code = unsigned(*p & 0x1F) << 6 | unsigned(p[1] & 0x3F);
+      if (code <= 0xFF) out += char(code);
+      p += 2;
+    } else {
+      ++p;
+      while ((*p & 0xC0) == 0x80) ++p;
+    }
+  }
+  return out;
 }
 
 // The largest whole factor up to 2 that leaves the window inside the usable desktop; 1 at least.
@@ -91,8 +147,40 @@ void SdlDisplay::pumpEvents() {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        const int key = virtualKeyOf(event.key.keysym.sym);
-        if (key) sys::reportKey(key, event.type == SDL_KEYDOWN);
+        const bool down = event.type == SDL_KEYDOWN;
+        // The game hears its keys only while no menu or dialog has them; letting go always
+        // reaches it, so no key stays held.
+        const bool toGame = window.gameHearsKeys() && !(event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
+        if (const int key = virtualKeyOf(event.key.keysym.sym); key && (toGame || !down))
+          sys::reportKey(key, down);
+        const ShellKeyEvent shellKey = shellKeyOf(event.key.keysym);
+        if (down && shellKey.key != ShellKey::None) {
+          window.key(shellKey);
+          altAlone = false;
+        }
+        // Alt pressed and let go on its own opens the menu, as in Windows.
+        const SDL_Keycode sym = event.key.keysym.sym;
+        if (sym == SDLK_LALT || sym == SDLK_RALT) {
+          if (down) {
+            altAlone = true;
+          } else if (altAlone) {
+            ShellKeyEvent alt;
+            alt.key = ShellKey::Alt;
+            window.key(alt);
+            altAlone = false;
+          }
+        }
+        break;
+      }
+      case SDL_TEXTINPUT:
+        window.typed(latin1Of(event.text.text));
+        break;
+      case SDL_MOUSEWHEEL: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        float lx = 0, ly = 0;
+        SDL_RenderWindowToLogical(renderer, x, y, &lx, &ly);
+        window.wheel(-event.wheel.y * 3, int32_t(lx), int32_t(ly));
         break;
       }
       case SDL_MOUSEMOTION:

@@ -4,24 +4,24 @@
 
 #include <cstdint>
 
+#include "shell/drawn_window.h"
+
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
-class DrawnWindow;
-
-class SdlDisplay {
+class SdlDisplay : public DrawnFront {
  public:
   explicit SdlDisplay(DrawnWindow& window);
-  ~SdlDisplay();
+  ~SdlDisplay() override;
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
 
   // Opens the window; false (with the reason on standard error) when there is no display.
   bool open(const char* title);
   // Hands every waiting event to the drawn window and the key state.
-  void pumpEvents();
+  void pumpEvents() override;
   // Follows the full-screen wish, then shows the composed canvas.
-  void present();
+  void present() override;
   // The whole factor the window was opened with.
   int32_t scale() const { return scale_; }
 
@@ -34,4 +34,5 @@ class SdlDisplay {
   SDL_Texture* texture = nullptr;
   int32_t scale_ = 2;
   bool fullScreen = false;
+  bool altAlone = false;  // Alt is held and no other key was pressed since
 };

@@ -7,12 +7,15 @@
 #include "app/commands.h"
 #include "app/dialog_steps.h"
 #include "app/display_sdl.h"
+#include "app/drawn_shell_dialogs.h"
 #include "app/last_login.h"
 #include "app/online_steps.h"
 #include "app/pending_score.h"
 #include "app/services.h"
 #include "app/settings_store.h"
 #include "game/game.h"
+#include "resource_ids.h"
+#include "shell/drawn_message_boxes.h"
 #include "shell/drawn_window.h"
 #include "sys/key_state.h"
 #include "text/built_in_catalogue.h"
@@ -20,13 +23,6 @@
 namespace {
 
 const char kTitle[] = "Plimo Adventures";
-
-class DrawnDialogs : public ShellDialogs {
- public:
-  void askRegisterQuestion() override {}
-  void openRegistrationDialog() override {}
-  void openInfoDialog() override {}
-};
 
 }  // namespace
 
@@ -51,11 +47,15 @@ int main() {
   Services& shared = services();
   shared.screen.create(DrawnWindow::kPictureWidth, DrawnWindow::kPictureHeight);
   auto window = std::make_unique<DrawnWindow>(&shared.screen, &shared.mouse);
+  window->loadShell(IDR_MAIN_MENU);
   window->buttonBar().setLayout(422, 2, 130);
   addShellButtons(window->buttonBar());
   window->buttonBar().createButtons(window->handle());
   SdlDisplay display(*window);
   if (!display.open(kTitle)) return 1;
+  window->attachFront(&display);
+  DrawnMessageBoxes messageBoxes(*window);
+  sys::install<sys::MessageBoxes>(&messageBoxes);
 
   shared.catalogue.attachWindow(window->handle());
   shared.catalogue.setButtonBar(&window->buttonBar());
@@ -65,7 +65,7 @@ int main() {
   game->attachWindow(window.get());
   app.infoTitle = nullptr;
   app.infoBody = nullptr;
-  DrawnDialogs dialogs;
+  DrawnShellDialogs dialogs(*window, *game);
 
   while (!window->quitRequested()) {
     display.pumpEvents();
@@ -77,7 +77,11 @@ int main() {
         window->quit();
         break;
       case ShellAction::OpenSendGameDialog:
+        dialogs.openSendGame();
+        break;
       case ShellAction::OpenMakerWebPage:
+        openMakerWebPage();
+        break;
       case ShellAction::None:
         break;
     }
@@ -87,6 +91,7 @@ int main() {
   }
 
   settingsStore().writeDword("time", app.runPlayTime + app.storedPlayTime);
+  sys::install<sys::MessageBoxes>(nullptr);
   window.reset();
   game.reset();
   return 0;

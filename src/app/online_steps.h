@@ -3,6 +3,8 @@
 // maker's page.
 #pragma once
 
+#include "online/online_dialogs.h"
+
 class Game;
 class GameWindow;
 
@@ -10,10 +12,15 @@ class GameWindow;
 // sure of, pendingScore keeping its words in it, and the stored login as its user name.
 void setUpRegistrationRequest();
 
-// The registration dialog for the pending score; returns when it is closed, with the game's
-// clock set to now.
+// What the online dialogs work on: the request, the pending score, the game's score and the
+// play times, and how a successful login is stored.
+OnlineDialogContext onlineDialogContext(Game& game);
+
+// The Windows program's registration dialog for the pending score; returns when it is closed,
+// with the game's clock set to now.
 void openRegistration(GameWindow& window, Game& game);
 
-// Commands 40031 and 40010.
+// Command 40031 in the Windows program.
 void openSendGame(GameWindow& window, Game& game);
+// Command 40010, in every program: the maker's redirect page in the browser.
 void openMakerWebPage();

@@ -1,52 +1,18 @@
-// The online services wired into the shell.
+// The online dialogs of the Windows program, wired into its shell.
 #include "app/online_steps.h"
 
-#include "app/app_state.h"
-#include "app/pending_score.h"
-#include "app/services.h"
-#include "app/settings_store.h"
 #include "game/game.h"
 #include "online/online_dialogs.h"
-#include "online/registration_request.h"
-#include "online/web_addresses.h"
-#include "online/web_links.h"
 #include "platform/game_window.h"
 
-namespace {
-
-void storeLogin(const char* userName) {
-  settingsStore().writeString("lastLogin", userName);
-}
-
-OnlineDialogContext dialogContext(GameWindow& window, Game& game) {
-  AppState& app = appState();
-  OnlineDialogContext context;
-  context.window = &window;
-  context.catalogue = &services().catalogue;
-  context.request = &registrationRequest();
-  context.pendingScore = &pendingScore();
-  context.gameScore = game.score;
-  context.shared = &app;
-  context.pendingPlayTime = app.pendingPlayTime;
-  context.storedPlayTime = app.storedPlayTime;
-  context.storeLogin = storeLogin;
-  return context;
-}
-
-}  // namespace
-
 void openRegistration(GameWindow& window, Game& game) {
-  OnlineDialogContext context = dialogContext(window, game);
-  runRegistrationDialog(context);
+  OnlineDialogContext context = onlineDialogContext(game);
+  runRegistrationDialog(window, context);
   game.resyncClock();
 }
 
 void openSendGame(GameWindow& window, Game& game) {
-  OnlineDialogContext context = dialogContext(window, game);
-  runSendGameDialog(context);
+  OnlineDialogContext context = onlineDialogContext(game);
+  runSendGameDialog(window, context);
   game.resyncClock();
-}
-
-void openMakerWebPage() {
-  openBrowser(redirectAddress("nimbari").c_str());
 }

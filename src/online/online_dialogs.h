@@ -11,7 +11,6 @@ struct RegistrationRequest;
 struct SharedState;
 
 struct OnlineDialogContext {
-  GameWindow* window = nullptr;  // owner, redrawn while a dialog moves over it
   const TextCatalogue* catalogue = nullptr;
   RegistrationRequest* request = nullptr;
   GuardedCounter* pendingScore = nullptr;  // the score offered for registration
@@ -23,6 +22,7 @@ struct OnlineDialogContext {
   void (*storeLogin)(const char* userName) = nullptr;
 };
 
-// Both return when the dialog has ended.
-void runRegistrationDialog(OnlineDialogContext& context);
-void runSendGameDialog(OnlineDialogContext& context);
+// The Windows program's dialogs, owned by the game window; both return when the dialog has ended.
+// Their logic is online/registration_dialog.h and online/send_game_dialog.h.
+void runRegistrationDialog(GameWindow& window, OnlineDialogContext& context);
+void runSendGameDialog(GameWindow& window, OnlineDialogContext& context);

@@ -1,25 +1,70 @@
-// The drawn game window: composition of picture and shell, and the routing of pointer input.
+// The drawn game window: composition of picture and shell, the routing of input, and the modal
+// loop of its dialogs.
 #include "shell/drawn_window.h"
 
 #include <algorithm>
 
 #include "engine/mouse_device.h"
 #include "gfx/image.h"
+#include "platform/caption_button.h"
+#include "shell/command_keys.h"
+#include "shell/shell_layout.h"
+#include "sys/clock.h"
 
 namespace {
 
 const Rgb kFace = rgb(192, 192, 192);
 const Rgb kLight = rgb(255, 255, 255);
 const Rgb kShadow = rgb(128, 128, 128);
+const Rgb kDark = rgb(0, 0, 0);
+const Rgb kText = rgb(0, 0, 0);
+
+constexpr uint16_t kOk = 1, kCancel = 2, kYes = 6, kNo = 7;
+
+// A message box's answer to a command of its buttons; the box stays open for any other.
+bool answerOf(uint16_t command, sys::MessageButtons buttons, sys::MessageAnswer& answer) {
+  switch (buttons) {
+    case sys::MessageButtons::Ok:
+      // Its only button is also what Escape and the close box mean.
+      if (command != kOk && command != kCancel) return false;
+      answer = sys::MessageAnswer::Ok;
+      return true;
+    case sys::MessageButtons::OkCancel:
+      if (command != kOk && command != kCancel) return false;
+      answer = command == kOk ? sys::MessageAnswer::Ok : sys::MessageAnswer::Cancel;
+      return true;
+    case sys::MessageButtons::YesNo:
+      // No Cancel button: Escape and the close box do nothing.
+      if (command != kYes && command != kNo) return false;
+      answer = command == kYes ? sys::MessageAnswer::Yes : sys::MessageAnswer::No;
+      return true;
+  }
+  return false;
+}
 
 }  // namespace
 
 DrawnWindow::DrawnWindow(Image* screenIn, MouseDevice* mouseIn)
-    : screen(screenIn), mouse(mouseIn), canvas(kCanvasWidth, kCanvasHeight) {
+    : screen(screenIn), mouse(mouseIn), strip(font), canvas(kCanvasWidth, kCanvasHeight) {
   wantedPalette = &defaultPalette;
 }
 
-DrawnWindow::~DrawnWindow() = default;
+DrawnWindow::~DrawnWindow() {
+  sys::attachMemoryMenu(handle(), nullptr);
+}
+
+bool DrawnWindow::loadShell(uint16_t menuLayoutId) {
+  const bool fontLoaded = font.load();
+  MenuLayout layout;
+  const bool menuLoaded = loadMenuLayout(menuLayoutId, layout);
+  for (const MenuLayout::DropDown& dropDown : layout.dropDowns) {
+    sys::MemoryMenu& sub = menu.addDropDown(dropDown.text);
+    for (const MenuLayout::Item& item : dropDown.items) sub.addCommand(item.text, item.command);
+  }
+  sys::attachMemoryMenu(handle(), &menu);
+  strip.attach(handle());
+  return fontLoaded && menuLoaded;
+}
 
 uint16_t DrawnWindow::takeCommand() {
   const uint16_t command = pendingCommand;
@@ -27,10 +72,57 @@ uint16_t DrawnWindow::takeCommand() {
   return command;
 }
 
+void DrawnWindow::record(uint16_t command) {
+  // As the Windows window records a menu or button command: the latest one of a pass wins.
+  pendingCommand = command;
+}
+
+void DrawnWindow::runDialog(DrawnDialog& dialog, DialogLogic& logic) {
+  dialog.placeIn(kCanvasWidth, kCanvasHeight);
+  strip.close();
+  pressedButton = nullptr;
+  overlays.push_back(&dialog);
+  logic.open(dialog);
+  sys::Clock& clock = sys::use<sys::Clock>();
+  while (!dialog.ended() && !quitFlag) {
+    if (front) front->pumpEvents();
+    uint16_t command;
+    while (!dialog.ended() && dialog.takeCommand(command)) logic.command(dialog, command);
+    if (dialog.ended() || quitFlag) break;
+    if (front) front->present();
+    clock.sleep(10);
+  }
+  overlays.pop_back();
+}
+
+sys::MessageAnswer DrawnWindow::askOver(const char* text, const char* caption,
+                                        sys::MessageButtons buttons) {
+  // A box that closes with the window answers with its refusing button, as one that cannot be
+  // shown does.
+  sys::MessageAnswer answer = buttons == sys::MessageButtons::YesNo  ? sys::MessageAnswer::No
+                              : buttons == sys::MessageButtons::Ok ? sys::MessageAnswer::Ok
+                                                                   : sys::MessageAnswer::Cancel;
+  auto box = DrawnDialog::messageBox(text, caption, buttons, font, host);
+  struct Answering : DialogLogic {
+    sys::MessageButtons buttons;
+    sys::MessageAnswer* answer;
+    void open(DialogView&) override {}
+    void command(DialogView& view, int32_t id) override {
+      if (answerOf(uint16_t(id), buttons, *answer)) view.end();
+    }
+  } logic;
+  logic.buttons = buttons;
+  logic.answer = &answer;
+  runDialog(*box, logic);
+  return answer;
+}
+
 const RgbCanvas& DrawnWindow::compose() {
   canvas.fillRect(0, 0, kCanvasWidth, kCanvasHeight, kFace);
   drawPicture();
   drawButtons();
+  strip.draw(canvas);
+  for (const DrawnDialog* dialog : overlays) dialog->draw(canvas);
   return canvas;
 }
 
@@ -51,18 +143,104 @@ void DrawnWindow::drawPicture() {
 
 void DrawnWindow::drawButtons() {
   for (SceneObject* object = bar.first(); object; object = bar.next()) {
-    (void)object;
+    const auto* button = static_cast<const CaptionButton*>(object);
+    const int32_t x = button->pixelX, y = button->pixelY + kMenuStripHeight;
+    const int32_t w = button->width, h = button->height;
+    const bool pressed = pressedButton == button;
+    canvas.fillRect(x, y, w, h, kFace);
+    if (pressed) {
+      canvas.frameRect(x, y, w, h, kDark, kLight);
+    } else {
+      canvas.frameRect(x, y, w, h, kLight, kDark);
+      canvas.frameRect(x + 1, y + 1, w - 2, h - 2, kFace, kShadow);
+    }
+    // Left-aligned, as the Windows buttons are; a multi-line one wraps its words.
+    const int32_t columns = std::max((w - 8) / ShellFont::kWidth, 1);
+    std::vector<std::string> lines;
+    const std::string caption = button->caption();
+    if (button->multiLine || caption.find('\n') != std::string::npos)
+      lines = wrapText(caption, size_t(columns));
+    else
+      lines.push_back(caption);
+    const int32_t shift = pressed ? 1 : 0;
+    int32_t ty = y + (h - int32_t(lines.size()) * ShellFont::kHeight) / 2 + shift;
+    for (const std::string& line : lines) {
+      font.draw(canvas, x + 4 + shift, ty, line, kText, x + 2, y + 2, x + w - 2, y + h - 2);
+      ty += ShellFont::kHeight;
+    }
   }
-  canvas.frameRect(0, 0, kCanvasWidth, kMenuStripHeight, kLight, kShadow);
+}
+
+void* DrawnWindow::buttonAt(int32_t x, int32_t y) {
+  void* found = nullptr;
+  for (SceneObject* object = bar.first(); object; object = bar.next()) {
+    auto* button = static_cast<CaptionButton*>(object);
+    const int32_t bx = button->pixelX, by = button->pixelY + kMenuStripHeight;
+    if (x >= bx && x < bx + button->width && y >= by && y < by + button->height) found = button;
+  }
+  return found;
+}
+
+void DrawnWindow::key(const ShellKeyEvent& event) {
+  if (!overlays.empty()) {
+    overlays.back()->key(event);
+    return;
+  }
+  if (strip.isOpen() || event.key == ShellKey::F10 || event.key == ShellKey::Alt) {
+    if (const uint16_t command = strip.key(event)) record(command);
+    return;
+  }
+  if (isFullScreenKey(event)) {
+    toggleFullScreen();
+    return;
+  }
+  if (const uint16_t command = commandForKey(event)) record(command);
+}
+
+void DrawnWindow::typed(const std::string& latin1) {
+  if (!overlays.empty()) overlays.back()->typed(latin1);
 }
 
 void DrawnWindow::pointerMoved(int32_t x, int32_t y) {
+  pointerX = x;
+  pointerY = y;
+  if (!overlays.empty()) {
+    overlays.back()->pointerMoved(x, y);
+    return;
+  }
+  strip.pointerMoved(x, y);
   mouse->pointerX = int16_t(x);
   mouse->pointerY = int16_t(y - kMenuStripHeight);
 }
 
 void DrawnWindow::pointerButton(int32_t button, bool down, int32_t x, int32_t y) {
   pointerMoved(x, y);
+  if (!overlays.empty()) {
+    if (button == 1) overlays.back()->pointerButton(down, x, y);
+    return;
+  }
+  if (button == 1 && (strip.isOpen() || strip.covers(x, y))) {
+    if (const uint16_t command = strip.pointerButton(down, x, y)) record(command);
+    return;
+  }
+  if (button == 1) {
+    void* under = buttonAt(x, y);
+    if (down && under) {
+      pressedButton = under;
+      return;
+    }
+    if (!down && pressedButton) {
+      // A click: let go over the button it went down on. The blank button gives command 0.
+      if (under == pressedButton)
+        record(bar.commandFor(static_cast<CaptionButton*>(under)->child()));
+      pressedButton = nullptr;
+      return;
+    }
+  }
   if (button == 1) mouse->button1Held = down ? 1 : 0;
   if (button == 2) mouse->button2Held = down ? 1 : 0;
+}
+
+void DrawnWindow::wheel(int32_t lines, int32_t x, int32_t y) {
+  if (!overlays.empty()) overlays.back()->wheel(lines, x, y);
 }

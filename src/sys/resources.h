@@ -8,7 +8,9 @@
 
 namespace sys {
 
-enum class ResourceType { RcData, Wave, Bitmap };
+// Layout: the menu and dialog layouts of the drawn front ends (made from the resource scripts;
+// the Windows program has its real menu and dialogs instead).
+enum class ResourceType { RcData, Wave, Bitmap, Layout };
 
 // A resource name is either a text or a numeric id in the Win32 integer-resource form: a
 // "pointer" whose value is the id (below 0x10000).
@@ -22,11 +24,13 @@ inline uint16_t resourceIdOf(const char* name) {
   return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name));
 }
 
-// File name that stands for a numeric resource: rcdata_<id>.bin, wave_<id>.wav, bitmap_<id>.bmp.
+// File name that stands for a numeric resource: rcdata_<id>.bin, wave_<id>.wav, bitmap_<id>.bmp,
+// layout_<id>.bin.
 // Writes at most size bytes including the terminator.
 inline void looseFileName(ResourceType type, uint16_t id, char* out, unsigned size) {
   const char* pattern = type == ResourceType::Wave     ? "wave_%u.wav"
                         : type == ResourceType::Bitmap ? "bitmap_%u.bmp"
+                        : type == ResourceType::Layout ? "layout_%u.bin"
                                                        : "rcdata_%u.bin";
   std::snprintf(out, size, pattern, static_cast<unsigned>(id));
 }

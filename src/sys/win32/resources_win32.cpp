@@ -12,6 +12,8 @@ LPCSTR win32Type(ResourceType type) {
       return "WAVE";
     case ResourceType::Bitmap:
       return MAKEINTRESOURCEA(2);  // RT_BITMAP
+    case ResourceType::Layout:
+      return "LAYOUT";  // the drawn shell's; this program has its real menu and dialogs
     case ResourceType::RcData:
       break;
   }
