@@ -56,3 +56,7 @@ if(TARGET assets)
   add_dependencies(plimo_linux assets)
 endif()
 plimo_warnings(plimo)
+
+if(NOT PLIMO_PROGRAM_ONLY)
+  include(${CMAKE_SOURCE_DIR}/tests/linux/tests.cmake)
+endif()

@@ -14,15 +14,23 @@ namespace {
 // The game's keys by SDL key code; others reach only the shell.
 int virtualKeyOf(SDL_Keycode key) {
   switch (key) {
-    case SDLK_LEFT: return sys::kKeyLeft;
-    case SDLK_RIGHT: return sys::kKeyRight;
-    case SDLK_UP: return sys::kKeyUp;
-    case SDLK_DOWN: return sys::kKeyDown;
-    case SDLK_SPACE: return sys::kKeySpace;
+    case SDLK_LEFT:
+      return sys::kKeyLeft;
+    case SDLK_RIGHT:
+      return sys::kKeyRight;
+    case SDLK_UP:
+      return sys::kKeyUp;
+    case SDLK_DOWN:
+      return sys::kKeyDown;
+    case SDLK_SPACE:
+      return sys::kKeySpace;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return sys::kKeyReturn;
-    case SDLK_F1: return sys::kKeyF1;
-    default: return 0;
+    case SDLK_KP_ENTER:
+      return sys::kKeyReturn;
+    case SDLK_F1:
+      return sys::kKeyF1;
+    default:
+      return 0;
   }
 }
 
@@ -43,22 +51,51 @@ ShellKeyEvent shellKeyOf(const SDL_Keysym& sym) {
     return event;
   }
   switch (key) {
-    case SDLK_TAB: event.key = ShellKey::Tab; break;
+    case SDLK_TAB:
+      event.key = ShellKey::Tab;
+      break;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: event.key = ShellKey::Enter; break;
-    case SDLK_ESCAPE: event.key = ShellKey::Escape; break;
-    case SDLK_SPACE: event.key = ShellKey::Space; break;
-    case SDLK_LEFT: event.key = ShellKey::Left; break;
-    case SDLK_RIGHT: event.key = ShellKey::Right; break;
-    case SDLK_UP: event.key = ShellKey::Up; break;
-    case SDLK_DOWN: event.key = ShellKey::Down; break;
-    case SDLK_HOME: event.key = ShellKey::Home; break;
-    case SDLK_END: event.key = ShellKey::End; break;
-    case SDLK_PAGEUP: event.key = ShellKey::PageUp; break;
-    case SDLK_PAGEDOWN: event.key = ShellKey::PageDown; break;
-    case SDLK_BACKSPACE: event.key = ShellKey::Backspace; break;
-    case SDLK_DELETE: event.key = ShellKey::Delete; break;
-    default: break;
+    case SDLK_KP_ENTER:
+      event.key = ShellKey::Enter;
+      break;
+    case SDLK_ESCAPE:
+      event.key = ShellKey::Escape;
+      break;
+    case SDLK_SPACE:
+      event.key = ShellKey::Space;
+      break;
+    case SDLK_LEFT:
+      event.key = ShellKey::Left;
+      break;
+    case SDLK_RIGHT:
+      event.key = ShellKey::Right;
+      break;
+    case SDLK_UP:
+      event.key = ShellKey::Up;
+      break;
+    case SDLK_DOWN:
+      event.key = ShellKey::Down;
+      break;
+    case SDLK_HOME:
+      event.key = ShellKey::Home;
+      break;
+    case SDLK_END:
+      event.key = ShellKey::End;
+      break;
+    case SDLK_PAGEUP:
+      event.key = ShellKey::PageUp;
+      break;
+    case SDLK_PAGEDOWN:
+      event.key = ShellKey::PageDown;
+      break;
+    case SDLK_BACKSPACE:
+      event.key = ShellKey::Backspace;
+      break;
+    case SDLK_DELETE:
+      event.key = ShellKey::Delete;
+      break;
+    default:
+      break;
   }
   return event;
 }
@@ -102,7 +139,9 @@ SdlDisplay::~SdlDisplay() {
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
   if (sdlWindow) SDL_DestroyWindow(sdlWindow);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The video subsystem itself stays up until the process ends, which is right after: closing it
+  // unloads the X libraries SDL opened, and the leak checker of the test build could then no
+  // longer tell what they keep for the process from our own allocations.
 }
 
 bool SdlDisplay::open(const char* title) {
@@ -150,7 +189,8 @@ void SdlDisplay::pumpEvents() {
         const bool down = event.type == SDL_KEYDOWN;
         // The game hears its keys only while no menu or dialog has them; letting go always
         // reaches it, so no key stays held.
-        const bool toGame = window.gameHearsKeys() && !(event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
+        const bool toGame =
+            window.gameHearsKeys() && !(event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
         if (const int key = virtualKeyOf(event.key.keysym.sym); key && (toGame || !down))
           sys::reportKey(key, down);
         const ShellKeyEvent shellKey = shellKeyOf(event.key.keysym);

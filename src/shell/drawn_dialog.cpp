@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "shell/shell_font.h"
+#include "shell/shell_trace.h"
 
 namespace {
 
@@ -115,7 +116,8 @@ void DrawnDialog::placeIn(int32_t canvasWidth, int32_t canvasHeight) {
 }
 
 bool DrawnDialog::isButton(const Control& c) const {
-  return c.layout.kind == DialogControl::PushButton || c.layout.kind == DialogControl::DefaultButton;
+  return c.layout.kind == DialogControl::PushButton ||
+         c.layout.kind == DialogControl::DefaultButton;
 }
 
 bool DrawnDialog::isField(const Control& c) const {
@@ -238,13 +240,26 @@ void DrawnDialog::key(const ShellKeyEvent& event) {
   if (isTextBox(*focused)) {
     const int32_t page = std::max(textRows(*focused) - 1, 1);
     switch (event.key) {
-      case ShellKey::Up: scrollText(*focused, -1); break;
-      case ShellKey::Down: scrollText(*focused, 1); break;
-      case ShellKey::PageUp: scrollText(*focused, -page); break;
-      case ShellKey::PageDown: scrollText(*focused, page); break;
-      case ShellKey::Home: focused->scroll = 0; break;
-      case ShellKey::End: scrollText(*focused, lineCount(*focused)); break;
-      default: break;
+      case ShellKey::Up:
+        scrollText(*focused, -1);
+        break;
+      case ShellKey::Down:
+        scrollText(*focused, 1);
+        break;
+      case ShellKey::PageUp:
+        scrollText(*focused, -page);
+        break;
+      case ShellKey::PageDown:
+        scrollText(*focused, page);
+        break;
+      case ShellKey::Home:
+        focused->scroll = 0;
+        break;
+      case ShellKey::End:
+        scrollText(*focused, lineCount(*focused));
+        break;
+      default:
+        break;
     }
   }
 }
@@ -384,15 +399,21 @@ void DrawnDialog::draw(RgbCanvas& canvas) const {
     const bool focused = int32_t(i) == focus;
     switch (c.layout.kind) {
       case DialogControl::PushButton:
-      case DialogControl::DefaultButton: drawButton(canvas, c, focused); break;
+      case DialogControl::DefaultButton:
+        drawButton(canvas, c, focused);
+        break;
       case DialogControl::Edit:
         if (isTextBox(c))
           drawTextBox(canvas, c);
         else
           drawField(canvas, c, focused);
         break;
-      case DialogControl::GroupBox: drawGroupBox(canvas, c); break;
-      case DialogControl::StaticText: drawStatic(canvas, c); break;
+      case DialogControl::GroupBox:
+        drawGroupBox(canvas, c);
+        break;
+      case DialogControl::StaticText:
+        drawStatic(canvas, c);
+        break;
     }
   }
 }
@@ -463,7 +484,8 @@ void DrawnDialog::drawTextBox(RgbCanvas& canvas, const Control& c) const {
   if (total > rows) {
     const int32_t track = bh - 2 * kScrollBarWidth;
     const int32_t thumb = std::max(track * rows / total, 8);
-    const int32_t top = by + kScrollBarWidth + (track - thumb) * c.scroll / std::max(total - rows, 1);
+    const int32_t top =
+        by + kScrollBarWidth + (track - thumb) * c.scroll / std::max(total - rows, 1);
     canvas.fillRect(bx, top, kScrollBarWidth, thumb, kFace);
     canvas.frameRect(bx, top, kScrollBarWidth, thumb, kLight, kDark);
   }
@@ -485,4 +507,18 @@ void DrawnDialog::drawStatic(RgbCanvas& canvas, const Control& c) const {
   for (size_t row = 0; row < lines.size(); ++row)
     font.draw(canvas, c.x, c.y + int32_t(row) * ShellFont::kHeight, lines[row], kText, c.x, c.y,
               c.x + c.w, c.y + c.h);
+}
+
+std::string DrawnDialog::describe() const {
+  std::string out = "{\"title\":" + jsonText(title) + ",\"items\":{";
+  bool first = true;
+  for (const Control& c : controls) {
+    if (!first) out += ",";
+    first = false;
+    std::string shown = c.text;
+    if (c.layout.style & kStylePassword) shown.assign(c.text.size(), '*');
+    out += "\"" + std::to_string(c.layout.id) + "\":" + jsonText(shown);
+  }
+  const int32_t focusedId = focus >= 0 ? controls[size_t(focus)].layout.id : -1;
+  return out + "},\"focus\":" + std::to_string(focusedId) + "}";
 }

@@ -37,8 +37,8 @@ class DrawnDialog : public DialogView {
   // A message box: the text wrapped, the buttons the system's message box would have, with their
   // commands (OK 1, Cancel 2, Yes 6, No 7), the first one the default.
   static std::unique_ptr<DrawnDialog> messageBox(const char* text, const char* caption,
-                                                 sys::MessageButtons buttons,
-                                                 const ShellFont& font, DialogHost& host);
+                                                 sys::MessageButtons buttons, const ShellFont& font,
+                                                 DialogHost& host);
 
   void setTitle(const char* text) override { title = text ? text : ""; }
   void setItemText(int32_t id, const char* text) override;
@@ -72,15 +72,19 @@ class DrawnDialog : public DialogView {
   void wheel(int32_t lines, int32_t px, int32_t py);
 
   void draw(RgbCanvas& canvas) const;
+  // The dialog as a JSON object: title, every control's id and text as shown (a password
+  // masked), the focused control's id.
+  std::string describe() const;
+  const std::string& titleText() const { return title; }
 
  private:
   struct Control {
     DialogControl layout;
     int32_t x = 0, y = 0, w = 0, h = 0;  // canvas pixels, set by placeIn
     std::string text;
-    size_t cursor = 0;       // fields: the insertion point
-    int32_t scroll = 0;      // fields: the first character shown; read-only texts: the first line
-    bool pressed = false;    // buttons: held down under the pointer
+    size_t cursor = 0;     // fields: the insertion point
+    int32_t scroll = 0;    // fields: the first character shown; read-only texts: the first line
+    bool pressed = false;  // buttons: held down under the pointer
   };
 
   bool isButton(const Control& c) const;

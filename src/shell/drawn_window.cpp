@@ -9,6 +9,7 @@
 #include "platform/caption_button.h"
 #include "shell/command_keys.h"
 #include "shell/shell_layout.h"
+#include "shell/shell_trace.h"
 #include "sys/clock.h"
 
 namespace {
@@ -75,6 +76,8 @@ uint16_t DrawnWindow::takeCommand() {
 void DrawnWindow::record(uint16_t command) {
   // As the Windows window records a menu or button command: the latest one of a pass wins.
   pendingCommand = command;
+  if (shellTracing())
+    shellTrace("{\"event\":\"command\",\"command\":" + std::to_string(command) + "}");
 }
 
 void DrawnWindow::runDialog(DrawnDialog& dialog, DialogLogic& logic) {
@@ -83,25 +86,30 @@ void DrawnWindow::runDialog(DrawnDialog& dialog, DialogLogic& logic) {
   pressedButton = nullptr;
   overlays.push_back(&dialog);
   logic.open(dialog);
+  traceDialog("dialog-open", dialog);
   sys::Clock& clock = sys::use<sys::Clock>();
   while (!dialog.ended() && !quitFlag) {
     if (front) front->pumpEvents();
     uint16_t command;
-    while (!dialog.ended() && dialog.takeCommand(command)) logic.command(dialog, command);
+    while (!dialog.ended() && dialog.takeCommand(command)) {
+      logic.command(dialog, command);
+      traceDialog("dialog-command", dialog, command);
+    }
     if (dialog.ended() || quitFlag) break;
     if (front) front->present();
     clock.sleep(10);
   }
   overlays.pop_back();
+  traceDialog("dialog-closed", dialog);
 }
 
 sys::MessageAnswer DrawnWindow::askOver(const char* text, const char* caption,
                                         sys::MessageButtons buttons) {
   // A box that closes with the window answers with its refusing button, as one that cannot be
   // shown does.
-  sys::MessageAnswer answer = buttons == sys::MessageButtons::YesNo  ? sys::MessageAnswer::No
-                              : buttons == sys::MessageButtons::Ok ? sys::MessageAnswer::Ok
-                                                                   : sys::MessageAnswer::Cancel;
+  sys::MessageAnswer answer = buttons == sys::MessageButtons::YesNo ? sys::MessageAnswer::No
+                              : buttons == sys::MessageButtons::Ok  ? sys::MessageAnswer::Ok
+                                                                    : sys::MessageAnswer::Cancel;
   auto box = DrawnDialog::messageBox(text, caption, buttons, font, host);
   struct Answering : DialogLogic {
     sys::MessageButtons buttons;
@@ -115,6 +123,13 @@ sys::MessageAnswer DrawnWindow::askOver(const char* text, const char* caption,
   logic.answer = &answer;
   runDialog(*box, logic);
   return answer;
+}
+
+void DrawnWindow::traceDialog(const char* event, const DrawnDialog& dialog, int32_t command) {
+  if (!shellTracing()) return;
+  std::string line = std::string("{\"event\":\"") + event + "\",";
+  if (command >= 0) line += "\"command\":" + std::to_string(command) + ",";
+  shellTrace(line + "\"dialog\":" + dialog.describe() + "}");
 }
 
 const RgbCanvas& DrawnWindow::compose() {

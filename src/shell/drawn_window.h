@@ -77,7 +77,8 @@ class DrawnWindow : public GameWindowLink {
   // The whole window as it should look now.
   const RgbCanvas& compose();
 
-  // Input from the front end. The game's own keys go to the key state seam only while gameHearsKeys.
+  // Input from the front end. The game's own keys go to the key state seam only while
+  // gameHearsKeys.
   bool gameHearsKeys() const { return overlays.empty() && !strip.isOpen(); }
   void key(const ShellKeyEvent& event);
   void typed(const std::string& latin1);
@@ -91,6 +92,7 @@ class DrawnWindow : public GameWindowLink {
   // The caption button under the point; none for a point outside the column.
   void* buttonAt(int32_t x, int32_t y);
   void record(uint16_t command);
+  void traceDialog(const char* event, const DrawnDialog& dialog, int32_t command = -1);
 
   // The window as the host of its dialogs' message boxes.
   class Host : public DialogHost {

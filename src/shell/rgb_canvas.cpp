@@ -4,7 +4,8 @@
 #include <algorithm>
 
 RgbCanvas::RgbCanvas(int32_t width, int32_t height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       pixels_(size_t(width_) * size_t(height_), rgb(0, 0, 0)) {}
 
 void RgbCanvas::fillRect(int32_t x, int32_t y, int32_t w, int32_t h, Rgb colour) {

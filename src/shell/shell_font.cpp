@@ -37,8 +37,7 @@ void ShellFont::draw(RgbCanvas& canvas, int32_t x, int32_t y, const std::string&
     const int32_t left = x + int32_t(i) * kWidth;
     if (left >= clipRight) break;
     if (left + kWidth <= clipLeft) continue;
-    const uint8_t* shape =
-        &shapes[size_t(glyphOf[uint8_t(text[i])]) * kWidth * kHeight];
+    const uint8_t* shape = &shapes[size_t(glyphOf[uint8_t(text[i])]) * kWidth * kHeight];
     for (int32_t row = 0; row < kHeight; ++row) {
       const int32_t py = y + row;
       if (py < clipTop || py >= clipBottom) continue;

@@ -21,7 +21,18 @@ enum class ShellKey : uint8_t {
   PageDown,
   Backspace,
   Delete,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
   Alt,  // the Alt key alone, released: opens the menu as in Windows
 };
 

@@ -1,0 +1,316 @@
+"""The end-to-end harness of the Linux program: a private X display, a home folder of its own
+(so the settings file is the test's), the real program (the sanitizer build), and real key and
+pointer events through xdotool.
+
+The drawn shell writes what it shows and does to the file named by PLIMO_SHELL_TRACE, one JSON
+line each (commands recorded, dialogs opened, their controls' texts after each command, closed);
+the tests read it the way the Windows tests read window texts through their driver. Which scene
+the game shows is told, as in the Windows tests, by the palette of the picture.
+
+Environment (set by ctest, see tests/linux/tests.cmake): PLIMO_LINUX_EXE, PLIMO_ASSETS,
+PLIMO_ARTEFACTS (folder for screenshots)."""
+
+import json
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.environ.get("PLIMO_ASSETS", "")
+PALETTE_BITMAPS = {"play": "bitmap_139.bmp", "title": "bitmap_140.bmp",
+                   "interlude": "bitmap_141.bmp"}
+CANVAS_WIDTH, CANVAS_HEIGHT, STRIP_HEIGHT = 552, 335, 16
+PICTURE_WIDTH, PICTURE_HEIGHT = 420, 319
+# The commands of the menu, the buttons and the keys (resources/resource_ids.h).
+CMD_NEW_GAME, CMD_INFO_GAMERULES, CMD_INFO_MAKER, CMD_REGISTER = 40001, 40002, 40006, 40007
+CMD_MAKER_WEB, CMD_QUIT, CMD_START_GAME, CMD_INFO_COMPETITION = 40010, 40024, 40028, 40030
+CMD_SEND_GAME, CMD_MUSIC_ON, CMD_MUSIC_OFF, CMD_SOUND_ON, CMD_SOUND_OFF = \
+    40031, 40032, 40033, 40034, 40035
+# Long enough for the game to see a key on a loaded machine: it polls once per 40 ms frame.
+KEY_HOLD_MS = 250
+
+
+def wait_until(condition, timeout=10.0, interval=0.1):
+    """Polls condition() until it is true; returns its last value."""
+    deadline = time.time() + timeout
+    value = condition()
+    while not value and time.time() < deadline:
+        time.sleep(interval)
+        value = condition()
+    return value
+
+
+def palette_of(bitmap_path):
+    """The 256 colours of a palette bitmap (.bmp with file header, 8-bit colour table)."""
+    with open(bitmap_path, "rb") as bitmap:
+        data = bitmap.read()
+    header_size = int.from_bytes(data[14:18], "little")
+    table = data[14 + header_size:14 + header_size + 1024]
+    return {(table[4 * i + 2], table[4 * i + 1], table[4 * i]) for i in range(256)}
+
+
+def rgb_pixels(png_path, left, top, width, height):
+    """The pixels of a part of a picture, as bytes r, g, b, r, g, b, ..."""
+    return subprocess.run(["convert", png_path, "-crop", "%dx%d+%d+%d" % (width, height, left, top),
+                           "+repage", "-depth", "8", "rgb:-"], check=True,
+                          capture_output=True).stdout
+
+
+class NativeDesktop:
+    """One test's world: Xvfb, a home folder, the program and its trace."""
+
+    def __init__(self, name, home=None):
+        self.name = name
+        self.artefacts = os.environ.get("PLIMO_ARTEFACTS", tempfile.gettempdir())
+        os.makedirs(self.artefacts, exist_ok=True)
+        self.folder = tempfile.mkdtemp(prefix="plimo-linux-")
+        self.home = home or os.path.join(self.folder, "home")
+        os.makedirs(self.home, exist_ok=True)
+        self.trace_path = os.path.join(self.folder, "shell-trace.jsonl")
+        self.browser_log = os.path.join(self.folder, "browser.log")
+        self._start_xvfb()
+        self.env = self._program_env()
+        self.game = None
+        self.window = None
+        self.palettes = {scene: palette_of(os.path.join(ASSETS, bitmap))
+                         for scene, bitmap in PALETTE_BITMAPS.items()}
+        self.shots = 0
+
+    def _start_xvfb(self):
+        read_fd, write_fd = os.pipe()
+        # -noreset: a display that resets when its last client leaves loses the next one.
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            self.display = ":" + pipe.readline().strip()
+
+    def _program_env(self):
+        env = dict(os.environ)
+        # What the program opens in the browser is recorded by a stand-in xdg-open found first.
+        bin_folder = os.path.join(self.folder, "bin")
+        os.makedirs(bin_folder)
+        opener = os.path.join(bin_folder, "xdg-open")
+        with open(opener, "w") as script:
+            script.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' % self.browser_log)
+        os.chmod(opener, 0o755)
+        env.update({
+            "DISPLAY": self.display,
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "PATH": bin_folder + os.pathsep + env.get("PATH", ""),
+            "PLIMO_SHELL_TRACE": self.trace_path,
+            # The system's sound and display libraries keep a few allocations for the life of the
+            # process; the leak check judges our code (tests/linux/lsan.supp).
+            "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.join(HERE, "lsan.supp"),
+            "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=0",
+            "SDL_AUDIODRIVER": env.get("SDL_AUDIODRIVER", "dummy"),
+        })
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def start_game(self, env=None):
+        exe = os.environ["PLIMO_LINUX_EXE"]
+        run_env = dict(self.env, **(env or {}))
+        self.stderr_path = os.path.join(self.folder, "stderr-%d.log" % time.time_ns())
+        self.stderr_file = open(self.stderr_path, "w")
+        self.game = subprocess.Popen([exe], env=run_env, stdout=subprocess.DEVNULL,
+                                     stderr=self.stderr_file)
+        self.window = self.wait_window()
+        self.focus()
+        return self.game
+
+    def stderr_text(self):
+        self.stderr_file.flush()
+        with open(self.stderr_path) as log:
+            return log.read()
+
+    def xdotool(self, *args, check=True):
+        result = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env,
+                                capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise AssertionError("xdotool %s: %s" % (" ".join(map(str, args)), result.stderr))
+        return result.stdout.strip()
+
+    def wait_window(self, timeout=30):
+        def found():
+            if self.game.poll() is not None:
+                raise AssertionError("the program ended at start (exit code %d): %s"
+                                     % (self.game.returncode, self.stderr_text()))
+            ids = self.xdotool("search", "--name", "^Plimo Adventures$", check=False).split()
+            return ids[0] if ids else None
+        window = wait_until(found, timeout=timeout, interval=0.1)
+        if not window:
+            raise AssertionError("the game window did not open")
+        # The first frame shows once the window is mapped and painted.
+        wait_until(lambda: self.geometry()[2] > 0, timeout=10)
+        return window
+
+    def focus(self):
+        self.xdotool("windowfocus", "--sync", self.window, check=False)
+        time.sleep(0.2)
+
+    def geometry(self):
+        """x, y, width, height of the window on the display."""
+        out = self.xdotool("getwindowgeometry", "--shell", self.window, check=False)
+        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return tuple(int(values.get(k, 0)) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def canvas_placement(self):
+        """Scale and top-left corner of the canvas inside the window: the largest whole factor
+        that fits, centred (as SDL's logical size with whole-number scaling places it)."""
+        _, _, width, height = self.geometry()
+        scale = max(1, min(width // CANVAS_WIDTH, height // CANVAS_HEIGHT))
+        return scale, (width - CANVAS_WIDTH * scale) // 2, (height - CANVAS_HEIGHT * scale) // 2
+
+    # Input.
+    def key(self, name, hold_ms=KEY_HOLD_MS):
+        self.xdotool("keydown", name)
+        time.sleep(hold_ms / 1000)
+        self.xdotool("keyup", name)
+        time.sleep(0.05)
+
+    def keys(self, *names):
+        for name in names:
+            self.key(name, 60)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", 30, text)
+
+    def click(self, canvas_x, canvas_y, button=1):
+        """A click at a point of the canvas (the 552 x 335 layout)."""
+        scale, left, top = self.canvas_placement()
+        x, y, _, _ = self.geometry()
+        self.xdotool("mousemove", "--sync", x + left + canvas_x * scale + scale // 2,
+                     y + top + canvas_y * scale + scale // 2)
+        time.sleep(0.05)
+        self.xdotool("click", button)
+        time.sleep(0.1)
+
+    # What the program shows and does.
+    def screenshot(self, label):
+        self.shots += 1
+        path = os.path.join(self.artefacts, "%s-%s.png" % (self.name, label))
+        subprocess.run(["import", "-display", self.display, "-window", self.window, path],
+                       check=True, env=self.env)
+        return path
+
+    def picture_pixels(self, shot):
+        """The game picture's part of a screenshot, as rgb bytes."""
+        scale, left, top = self.canvas_placement()
+        return rgb_pixels(shot, left, top + STRIP_HEIGHT * scale, PICTURE_WIDTH * scale,
+                          PICTURE_HEIGHT * scale)
+
+    def picture_colours(self, shot):
+        raw = self.picture_pixels(shot)
+        return {tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)}
+
+    def scene(self, keep_as=None):
+        """"title", "play" or "interlude": the one scene whose palette holds every colour of the
+        picture; None while it is in no single palette (a change of scene under way)."""
+        shot = self.screenshot(keep_as or "scene")
+        colours = self.picture_colours(shot)
+        if not keep_as:
+            os.remove(shot)
+        matching = [name for name, palette in self.palettes.items() if colours <= palette]
+        return matching[0] if len(matching) == 1 else None
+
+    def wait_scene(self, name, timeout=15):
+        if not wait_until(lambda: self.scene() == name, timeout=timeout, interval=0.3):
+            raise AssertionError("the game does not show the %s scene" % name)
+
+    def trace(self):
+        if not os.path.exists(self.trace_path):
+            return []
+        with open(self.trace_path) as trace:
+            return [json.loads(line) for line in trace if line.strip()]
+
+    def wait_trace(self, predicate, timeout=10, after=0):
+        """The first trace entry from number `after` on for which predicate holds."""
+        def found():
+            for entry in self.trace()[after:]:
+                if predicate(entry):
+                    return entry
+            return None
+        entry = wait_until(found, timeout=timeout)
+        if not entry:
+            raise AssertionError("the shell never showed what the test waits for; trace: %s"
+                                 % self.trace()[after:])
+        return entry
+
+    def wait_dialog(self, title, after=0, timeout=10):
+        return self.wait_trace(lambda e: e["event"] == "dialog-open" and
+                               e["dialog"]["title"] == title, timeout, after)["dialog"]
+
+    def open_dialog(self):
+        """The dialog on top now (the last opened and not yet closed), or None."""
+        stack = []
+        for entry in self.trace():
+            if entry["event"] == "dialog-open":
+                stack.append(entry["dialog"])
+            elif entry["event"] == "dialog-command" and stack:
+                stack[-1] = entry["dialog"]
+            elif entry["event"] == "dialog-closed" and stack:
+                stack.pop()
+        return stack[-1] if stack else None
+
+    def browser_pages(self):
+        if not os.path.exists(self.browser_log):
+            return []
+        with open(self.browser_log) as log:
+            return log.read().split()
+
+    def quit_game(self, timeout=20):
+        """Quit from the keyboard (Ctrl+Q, the Quit command); the exit code."""
+        self.focus()
+        self.key("ctrl+q", 100)
+        return self.game.wait(timeout=timeout)
+
+    def end_game(self, timeout=20):
+        """Ends the program as a desktop session does (SIGTERM, which SDL turns into a close of
+        the window), also with a dialog open; the exit code."""
+        self.game.send_signal(signal.SIGTERM)
+        return self.game.wait(timeout=timeout)
+
+    def close(self):
+        if self.game and self.game.poll() is None:
+            self.game.send_signal(signal.SIGKILL)
+            self.game.wait()
+        if self.game:
+            self.stderr_file.close()
+        self.xvfb.terminate()
+        self.xvfb.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class NativeTestCase(unittest.TestCase):
+    """A fresh display and home folder per test, with the program started and its window found;
+    the program's standard error must hold no sanitizer report."""
+
+    start_game_at_setup = True
+
+    def setUp(self):
+        if not os.environ.get("PLIMO_LINUX_EXE"):
+            self.skipTest("PLIMO_LINUX_EXE is not set")
+        self.desktop = NativeDesktop(self.id().split(".")[-1])
+        self.addCleanup(self.desktop.close)
+        self.addCleanup(self.check_no_sanitizer_report)
+        if self.start_game_at_setup:
+            self.desktop.start_game()
+
+    def check_no_sanitizer_report(self):
+        if self.desktop.game is None:
+            return
+        if self.desktop.game.poll() is None:
+            # Ending it cleanly gives the leak checker its say.
+            self.desktop.end_game()
+        report = self.desktop.stderr_text()
+        self.assertNotIn("ERROR: AddressSanitizer", report)
+        self.assertNotIn("ERROR: LeakSanitizer", report)
+        self.assertNotIn("runtime error:", report)
