@@ -13,6 +13,8 @@ packages=(
   libxrandr2:i386 libxrender1:i386 libxi6:i386 libxcursor1:i386 libxxf86vm1:i386
   libxinerama1:i386 libxcomposite1:i386 libxfixes3:i386
   xvfb x11-utils xdotool imagemagick
+  # A window manager on the test displays of the Linux program: focus and full screen are its job.
+  openbox
   pulseaudio pulseaudio-utils sox
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # The Linux program: SDL2 for window, keys and sound, FluidSynth and a General MIDI sound font

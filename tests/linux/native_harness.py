@@ -90,6 +90,14 @@ class NativeDesktop:
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
             self.display = ":" + pipe.readline().strip()
+        # A window manager, as on a player's desktop: it gives the focus and carries out full
+        # screen (the window asks for it, the manager does it).
+        self.window_manager = subprocess.Popen(
+            ["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=self.display),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: subprocess.run(["xprop", "-root", "-display", self.display,
+                                           "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
+                                          text=True).stdout.find("window id") >= 0, timeout=10)
 
     def _program_env(self):
         env = dict(os.environ)
@@ -153,7 +161,7 @@ class NativeDesktop:
         return window
 
     def focus(self):
-        self.xdotool("windowfocus", "--sync", self.window, check=False)
+        self.xdotool("windowactivate", "--sync", self.window, check=False)
         time.sleep(0.2)
 
     def geometry(self):
@@ -284,6 +292,8 @@ class NativeDesktop:
             self.game.wait()
         if self.game:
             self.stderr_file.close()
+        self.window_manager.terminate()
+        self.window_manager.wait()
         self.xvfb.terminate()
         self.xvfb.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
