@@ -47,21 +47,21 @@ def head_revision() -> str:
 def open_database(database: Database) -> bool:
     """Upgrades the database to the newest revision and makes the session secret when it has
     none. Returns True when the tables were created."""
+    if database.is_sqlite and not database.where.exists():
+        _create_file(database.where)
+    try:
+        with database.writing() as conn:
+            created = _upgrade(database, conn)
+    except UNAVAILABLE_ERRORS as e:
+        raise DatabaseError(f"{database.describe()}: {getattr(e, 'orig', e)}") from None
     if database.is_sqlite:
-        path = database.where
-        if not path.exists():
-            _create_file(path)
         # Readers and the one writer then do not block each other; the mode stays with the file.
         raw = database.engine.raw_connection()
         try:
             raw.execute("PRAGMA journal_mode = WAL")
         finally:
             raw.close()
-    try:
-        with database.writing() as conn:
-            return _upgrade(database, conn)
-    except UNAVAILABLE_ERRORS as e:
-        raise DatabaseError(f"{database.describe()}: {e.orig if hasattr(e, 'orig') else e}") from None
+    return created
 
 
 def _upgrade(database: Database, conn) -> bool:
