@@ -124,6 +124,9 @@ def test_import_moves_everything_and_leaves_the_file(old_file, new_database, pro
                            "INSERT INTO schema_version VALUES (2)", "schema version 2"),
     ("newer server", "CREATE TABLE alembic_version (version_num TEXT);"
                      "INSERT INTO alembic_version VALUES ('9999')", "made by a newer server"),
+    # An upgrade that fails half-way is undone whole: the file stays of the first schema.
+    ("upgrade fails", OLD_SCHEMA.read_text() + "CREATE TABLE replays (x INTEGER);",
+     "table replays already exists"),
 ])
 def test_databases_it_must_not_touch_are_refused(tmp_path, case, sql, message):
     path = tmp_path / f"{case}.sqlite3"
