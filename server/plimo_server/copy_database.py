@@ -12,6 +12,7 @@ import tempfile
 from pathlib import Path
 
 from sqlalchemy import delete, func, select, text
+from sqlalchemy.exc import IntegrityError
 
 from .db import Database, DatabaseError
 from .tables import COPY_ORDER, members, registrations, send_game_requests, settings
@@ -47,6 +48,11 @@ def import_sqlite(source: Path, target: Database) -> dict:
             open_database(snapshot)
             with snapshot.engine.connect() as src, target.writing() as dst:
                 counts = _copy_rows(src, dst, target)
+        except IntegrityError as e:
+            # PostgreSQL folds the case of letters beyond ASCII too, so two names SQLite kept
+            # apart can be one name there.
+            raise DatabaseError(f"{target.describe()} refused a row, nothing was imported: "
+                                f"{e.orig}") from None
         finally:
             snapshot.dispose()
     return counts

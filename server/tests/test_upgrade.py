@@ -148,3 +148,19 @@ def test_unreachable_or_foreign_addresses_are_refused(tmp_path):
         assert r.returncode == 1 and message in r.stderr, r.stderr
     r = server_sh("--db", f"postgresql://u:hidden-pw@/x?host={tmp_path}", "--add-member", "a", "b")
     assert r.returncode == 1 and "process list" in r.stderr and "hidden-pw" not in r.stderr
+
+
+def test_import_refused_whole_when_the_target_refuses_a_row(old_file, new_database, database_kind):
+    if database_kind != "postgresql":
+        pytest.skip("SQLite compares only ASCII letters without case, so both names fit")
+    conn = sqlite3.connect(old_file)
+    conn.execute("INSERT INTO members (user_name, password_hash, created_at) VALUES"
+                 " ('J\u00d6RG@example.com', 'x', '2024-03-07T00:00:00+00:00')")
+    conn.commit()
+    conn.close()
+    target = new_database("refused")
+
+    r = server_sh("--db", str(target), "--import-sqlite", str(old_file))
+
+    assert r.returncode == 1 and "nothing was imported" in r.stderr, r.stderr
+    assert query(target, "SELECT count(*) FROM members") == [(0,)]
