@@ -74,7 +74,8 @@ class PrivateCluster:
 
     def remove(self):
         try:
-            self.stop()
+            # No shutdown checkpoint: the data goes with the folder anyway.
+            self.stop("immediate")
         finally:
             shutil.rmtree(self.folder, ignore_errors=True)
 

@@ -118,7 +118,7 @@ def test_import_moves_everything_and_leaves_the_file(old_file, new_database, pro
     assert query(target, "SELECT count(*) FROM members") == [(4,)]
 
 
-@pytest.mark.parametrize("case, sql, message", [
+@pytest.mark.parametrize("case, sql, message", [pytest.param(*case, id=case[0]) for case in [
     ("something else", "CREATE TABLE photos (id INTEGER)", "a database of something else"),
     ("later first schema", "CREATE TABLE schema_version (version INTEGER);"
                            "INSERT INTO schema_version VALUES (2)", "schema version 2"),
@@ -127,7 +127,7 @@ def test_import_moves_everything_and_leaves_the_file(old_file, new_database, pro
     # An upgrade that fails half-way is undone whole: the file stays of the first schema.
     ("upgrade fails", OLD_SCHEMA.read_text() + "CREATE TABLE replays (x INTEGER);",
      "table replays already exists"),
-])
+]])
 def test_databases_it_must_not_touch_are_refused(tmp_path, case, sql, message):
     path = tmp_path / f"{case}.sqlite3"
     conn = sqlite3.connect(path)
