@@ -172,7 +172,7 @@ def serve_workers(args, config) -> int:
 def main(argv) -> int:
     args = parse_args(argv)
     logging.basicConfig(level=logging.INFO, stream=sys.stderr,
-                        format="%(asctime)s %(name)s %(levelname)s %(message)s")
+                        format="%(asctime)s [%(process)d] %(name)s %(levelname)s %(message)s")
     try:
         where = db.resolve(args.db or db.default_path())
         if not isinstance(where, Path) and db.has_password(where):

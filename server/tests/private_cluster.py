@@ -48,6 +48,7 @@ class PrivateCluster:
         self._run("initdb", "-D", str(self.data), "-U", SUPERUSER, "--auth=trust", "-E", "UTF8",
                   "--locale=C.UTF-8", "--no-sync")
         self.running = False
+        self._admin = None
 
     def _run(self, tool, *args, timeout=120):
         kw = {}
@@ -68,6 +69,9 @@ class PrivateCluster:
         self.running = True
 
     def stop(self, mode="fast"):
+        if self._admin is not None:
+            self._admin.close()
+            self._admin = None
         if self.running:
             self._run("pg_ctl", "-D", str(self.data), "-m", mode, "-w", "-t", "60", "stop")
             self.running = False
@@ -95,11 +99,16 @@ class PrivateCluster:
         self.psql(f'CREATE DATABASE "{name}"')
         return self.address(name)
 
-    def create_schema(self, name: str, dbname="postgres") -> str:
+    def create_schema(self, name: str) -> str:
         """A new empty schema, and the address of a database whose tables live in it: far
         cheaper than a database of its own (each copies its template's few megabytes)."""
-        self.psql(f'CREATE SCHEMA "{name}"', dbname)
-        return f"{self.address(dbname)}&options=-csearch_path%3D{name}"
+        if self._admin is None:
+            import psycopg2  # Debian's python3-psycopg2, as the server uses
+            self._admin = psycopg2.connect(host=str(self.folder), user=SUPERUSER, dbname="postgres")
+            self._admin.autocommit = True
+        with self._admin.cursor() as cur:
+            cur.execute(f'CREATE SCHEMA "{name}"')
+        return f"{self.address()}&options=-csearch_path%3D{name}"
 
     def __enter__(self):
         self.start()

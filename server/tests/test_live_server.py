@@ -86,3 +86,13 @@ def test_clear_message_without_debians_flask():
     r = subprocess.run(["/usr/bin/python3", "-S", str(REPO_ROOT / "server" / "main.py")],
                        capture_output=True, text=True, timeout=30)
     assert r.returncode == 1 and "python3-flask" in r.stderr and "install-deps.sh" in r.stderr
+
+
+def test_session_holds_on_every_worker(live_server):
+    # In the PostgreSQL run two worker processes take these requests, each on a new connection.
+    user = unique_name("session")
+    add_member(live_server.db, user, "pw")
+    login = live_server.get(f"/user/default.asp?loginname={user}&loginpassword=pw")
+    cookie = {"Cookie": login.headers["Set-Cookie"].split(";")[0]}
+    pages = [live_server.request("GET", "/user/default.asp", headers=cookie).text for _ in range(12)]
+    assert all(f"Your scores, {user}" in page for page in pages)
