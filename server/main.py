@@ -164,7 +164,8 @@ def announce(address) -> None:
 
 
 def serve_workers(args, config) -> int:
-    print(f"workers: {args.workers} Gunicorn processes of {args.threads} threads", flush=True)
+    print(f"workers: {args.workers} Gunicorn process{'es' if args.workers > 1 else ''} of "
+          f"{args.threads} threads", flush=True)
     WorkerPool(config, args.host, args.port, args.workers, args.threads, announce).run()
     return 0
 
