@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The benchmark report: builds the optimised configuration, runs every benchmark once, measures
-# the peak memory of a 20,000-frame headless run and the server's registrations per second on the
-# loopback, and writes build/bench/report.md with the ratios of this one run.
+# the peak memory of a 20,000-frame headless run and the competition server's load and fault
+# figures on the loopback (SQLite and a private PostgreSQL cluster, 1 and 2 worker processes,
+# 200 clients), and writes build/bench/report.md with the ratios of this one run.
 #
 #   scripts/bench.sh                 # a few minutes; run it on a quiet machine for stable figures
-#   PLIMO_BENCH_SERVER_SECONDS=20 scripts/bench.sh
+#   PLIMO_BENCH_SERVER_SECONDS=20 scripts/bench.sh   # seconds of each server load run
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -18,7 +19,7 @@ echo "== headless run, 20,000 frames"
 /usr/bin/time -v "$out/plimo_headless" --bot --seed 1 --frames 20000 \
   >"$out/headless-summary.json" 2>"$out/headless-time.txt"
 cat "$out/headless-summary.json"
-echo "== server registrations"
+echo "== competition server: load and faults"
 /usr/bin/python3 scripts/bench_server.py --seconds "${PLIMO_BENCH_SERVER_SECONDS:-10}" \
   | tee "$out/server.json"
 /usr/bin/python3 scripts/bench_report.py "$out"

@@ -14,6 +14,56 @@ from pathlib import Path
 BUSY_FRAME_GOAL = 2.5  # a whole busy play frame against SDL2 drawing the typical frame
 
 
+def server_lines(server: dict) -> list:
+    load, faults = server["load"], server["faults"]
+    lines = [
+        "## Competition server on the loopback",
+        "",
+        f"{load[0]['clients']} concurrent clients sending registrations as the game builds them, "
+        "a fresh database with one member each run (`scripts/bench_server.py`). Every answer "
+        "\"0\" must have its row and every row its answer.",
+        "",
+        "| Database | Server | Registrations a second | 50th percentile | 99th percentile | "
+        "Registered | Failed | Answers without row / rows without answer |",
+        "|---|---|---|---|---|---|---|---|",
+    ]
+    for r in load:
+        lines.append(
+            f"| {r['database']} | {r['server']} | {r['perSecond']} | {r['p50ms'] / 1000:.2f} s | "
+            f"{r['p99ms'] / 1000:.2f} s | {r['registrations']} in {r['seconds']} s | "
+            f"{r['failures']} | {r['answeredWithoutRow']} / {r['rowsWithoutAnswer']} |")
+    lines += [
+        "",
+        "Faults, 2 Gunicorn workers over PostgreSQL; a client whose registration fails sends it "
+        "again after 0.5 s, as the player does after \"Try again\":",
+        "",
+        "| Fault | Registered | Failed tries | Longest time without a registration | "
+        "First registration after recovery | Workers after | Acknowledged but lost / "
+        "rows without answer |",
+        "|---|---|---|---|---|---|---|",
+    ]
+    for r in faults:
+        fault = r["fault"]
+        if fault.startswith("PostgreSQL"):
+            fault += f" ({r['databaseAwaySeconds']} s away)"
+        tries = ", ".join(f"{n} {'connection lost' if k == 'connection' else 'HTTP ' + k}"
+                          for k, n in sorted(r["failedTries"].items())) or "none"
+        after = r["firstRegistrationAfterRecoverySeconds"]
+        lines.append(
+            f"| {fault} | {r['registrations']} in {r['seconds']} s | {tries} | "
+            f"{r['secondsWithoutRegistration']} s | "
+            f"{'-' if after is None else f'{after} s'} | {r['workersAfter']} | "
+            f"{r['lostAcknowledged']} / {r['rowsWithoutAnswer']} |")
+    lines += [
+        "",
+        "Each registration checks the member's salted scrypt password hash (about 16 MiB and a "
+        "good part of a core each), which is where the server's time goes; worker processes add "
+        "no cores, so on this machine they share the same two with the clients.",
+        "",
+    ]
+    return lines
+
+
 def main(folder: Path) -> int:
     bench = json.loads((folder / "bench.json").read_text())
     # CPU time, not wall time: the machine is shared, and waiting for a core is not our cost.
@@ -63,9 +113,6 @@ def main(folder: Path) -> int:
         f"{startup_ms / 40:.2f} frames of 40 ms |",
         f"| Peak memory of a 20,000-frame headless run (`/usr/bin/time -v`) | "
         f"{peak_kib / 1024:.1f} MiB | wall {wall} |",
-        f"| Server registrations on the loopback ({server['clients']} clients, "
-        f"{server['seconds']} s) | {server['perSecond']} per second | "
-        f"{server['registrations']} registered, {server['failures']} failed |",
         "",
         "Notes:",
         "",
@@ -83,10 +130,8 @@ def main(folder: Path) -> int:
         f"{headless['livesLost']} lives lost) held {headless['heapEnd']} bytes of heap at its last "
         f"new game ({headless['heapSource']} statistics; the C library's count the chunks its "
         "per-thread cache keeps as in use, so they wander by a few kilobytes from game to game).",
-        "- Registrations check the member's salted scrypt password hash on every request, which "
-        "is where the server's time goes.",
         "",
-    ]
+    ] + server_lines(server)
     (folder / "report.md").write_text("\n".join(lines))
     print("\n".join(lines))
     return 0

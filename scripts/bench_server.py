@@ -1,18 +1,29 @@
 #!/usr/bin/python3
-"""Registrations per second of our competition server on the loopback: starts scripts/server.sh
-on a free port with a fresh database and one member, sends registrations exactly as the game
-builds them from a few client threads for a fixed time, and prints one JSON line.
+"""Load and fault figures of our competition server on the loopback, over SQLite and over
+PostgreSQL (a private cluster under /tmp, fsync on, removed at the end), printed as one JSON line.
 
-    /usr/bin/python3 scripts/bench_server.py [--seconds 10] [--clients 4]
+    /usr/bin/python3 scripts/bench_server.py [--seconds 10] [--clients 200]
 
-Every answer must be the game's "0" (registered); anything else ends the run with exit code 1.
+Load: for each database, the server as one Waitress process and as 1 and 2 Gunicorn worker
+processes, each with a fresh database and one member, from --clients concurrent clients sending
+registrations exactly as the game builds them for --seconds: registrations a second, the 50th
+and 99th percentile answer times, and whether every answer "0" has its row and every row its
+answer (the run fails when not).
+
+Faults, with 2 workers over PostgreSQL: one worker killed a third of the way in, and PostgreSQL
+stopped for a few seconds and started again. Clients then do what the game's player does after
+"Try again": send the same registration again, until it is answered "0". Reported: failed tries
+by kind, the longest time without a registration, and that no acknowledged registration was
+lost.
 """
 
 import argparse
 import http.client
+import itertools
 import json
 import os
 import signal
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -24,71 +35,213 @@ ROOT = Path(__file__).resolve().parent.parent
 sys.path[:0] = [str(ROOT / "server"), str(ROOT / "server" / "tests")]
 
 from game_client import game_body  # noqa: E402
+from private_cluster import PrivateCluster  # noqa: E402
+from plimo_server.db import Database  # noqa: E402
 from plimo_server.scramble import parse_key  # noqa: E402
+from sqlalchemy import text  # noqa: E402
 
 KEY_HEX = "C4175E0A9B31D268"
+KEY = parse_key(KEY_HEX)
 USER, PASSWORD = "bench@example.com", "Bench-Pass-1"
 PROGRAM = (123_456, 4_022_250_974)  # not an accepted build: stored, answered 0, not counted
+REGISTERED = "0\r\n"
+OUTAGE_SECONDS = 5
 
 
-def start_server(folder: Path):
-    env = dict(os.environ, PLIMO_SCRAMBLE_KEY=KEY_HEX)
-    db = folder / "bench.sqlite3"
-    subprocess.run([str(ROOT / "scripts" / "server.sh"), "--db", str(db), "--add-member", USER,
-                    PASSWORD], check=True, env=env, capture_output=True, timeout=60)
-    log = open(folder / "server.log", "w")
-    proc = subprocess.Popen([str(ROOT / "scripts" / "server.sh"), "--port", "0", "--db", str(db),
-                             "--builds", str(folder)],
-                            stdout=subprocess.PIPE, stderr=log, text=True, env=env)
-    for line in proc.stdout:
-        if line.startswith("Serving on http://"):
-            return proc, int(line.strip().rstrip("/").rsplit(":", 1)[1])
-    proc.kill()
-    raise SystemExit("bench_server: the server did not start; see " + str(folder / "server.log"))
+class Server:
+    """scripts/server.sh on a free port over the given database, with one member added."""
+
+    def __init__(self, folder: Path, where: str, workers=None):
+        env = dict(os.environ, PLIMO_SCRAMBLE_KEY=KEY_HEX)
+        sh = str(ROOT / "scripts" / "server.sh")
+        subprocess.run([sh, "--db", where, "--add-member", USER, PASSWORD], check=True, env=env,
+                       capture_output=True, timeout=60)
+        self.log = folder / f"server-{time.monotonic_ns()}.log"
+        command = [sh, "--port", "0", "--db", where, "--builds", str(folder)]
+        if workers:
+            command += ["--workers", str(workers)]
+        with open(self.log, "w") as log:
+            self.proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=log, text=True,
+                                         env=env)
+        for line in self.proc.stdout:
+            if line.startswith("Serving on http://"):
+                self.port = int(line.strip().rstrip("/").rsplit(":", 1)[1])
+                return
+        self.proc.kill()
+        raise SystemExit(f"bench_server: the server did not start; see {self.log}")
+
+    def children(self) -> list:
+        with open(f"/proc/{self.proc.pid}/task/{self.proc.pid}/children") as f:
+            return sorted(int(p) for p in f.read().split())
+
+    def stop(self):
+        self.proc.send_signal(signal.SIGTERM)
+        self.proc.wait(timeout=60)
+
+
+class Load:
+    """--clients threads, each with its own keep-alive connection, sending until stop_at. With
+    retry, a registration that was not answered "0" is sent again until it is."""
+
+    def __init__(self, port: int, clients: int, seconds: float, retry: bool):
+        self.port, self.clients, self.retry = port, clients, retry
+        self.stop_at = time.monotonic() + seconds
+        self.give_up_at = self.stop_at + 120
+        self.counter = itertools.count()
+        self.lock = threading.Lock()
+        self.answered, self.times, self.successes = set(), [], []
+        self.failed = {}
+        self.elapsed = 0.0
+
+    def _fail(self, kind):
+        with self.lock:
+            self.failed[kind] = self.failed.get(kind, 0) + 1
+
+    def _client(self):
+        conn = None
+        while time.monotonic() < self.stop_at:
+            with self.lock:
+                n = next(self.counter)
+            # Every request differs (score and play time), so none is a repeat of another.
+            body = game_body(KEY, USER, PASSWORD, 1000 + n, PROGRAM, total_play_time=10_000 + n)
+            while True:
+                started = time.monotonic()
+                try:
+                    if conn is None:
+                        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=120)
+                    conn.request("POST", "/r0005.asp", body=body,
+                                 headers={"Content-Type": "application/x-www-form-urlencoded"})
+                    r = conn.getresponse()
+                    reply, status = r.read().decode("ascii", "replace"), r.status
+                except (OSError, http.client.HTTPException):
+                    if conn is not None:
+                        conn.close()
+                    conn, reply, status = None, None, "connection"
+                if reply is not None and reply.startswith(REGISTERED):
+                    done = time.monotonic()
+                    with self.lock:
+                        self.answered.add(n)
+                        self.times.append(done - started)
+                        self.successes.append(done)
+                    break
+                self._fail(str(status))
+                if not self.retry or time.monotonic() > self.give_up_at:
+                    break
+                time.sleep(0.5)
+        if conn is not None:
+            conn.close()
+
+    def run(self):
+        started = time.monotonic()
+        threads = [threading.Thread(target=self._client) for _ in range(self.clients)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        self.elapsed = time.monotonic() - started
+        return self
+
+
+def percentile_ms(values, p) -> float:
+    if len(values) < 2:
+        return round(values[0] * 1000, 1) if values else 0.0
+    return round(statistics.quantiles(values, n=100, method="inclusive")[p - 1] * 1000, 1)
+
+
+def stored_scores(where: str) -> set:
+    database = Database(where, pool_size=1)
+    try:
+        with database.engine.begin() as conn:
+            return {s - 1000 for (s,) in conn.execute(text("SELECT score FROM registrations"))}
+    finally:
+        database.dispose()
+
+
+def check_rows(load: Load, where: str) -> dict:
+    rows = stored_scores(where)
+    return {"answeredWithoutRow": len(load.answered - rows), "rowsWithoutAnswer": len(rows - load.answered)}
+
+
+def longest_gap(successes, start, end) -> float:
+    moments = sorted([start] + [s for s in successes if start <= s <= end] + [end])
+    return round(max(b - a for a, b in zip(moments, moments[1:])), 1)
+
+
+def load_run(folder, where, database, workers, clients, seconds) -> dict:
+    server = Server(folder, where, workers)
+    try:
+        load = Load(server.port, clients, seconds, retry=False).run()
+    finally:
+        server.stop()
+    result = {"database": database,
+              "server": f"Gunicorn, {workers} worker{'s' if workers > 1 else ''}" if workers
+              else "Waitress, 1 process",
+              "clients": clients, "seconds": round(load.elapsed, 1),
+              "registrations": len(load.answered),
+              "perSecond": round(len(load.answered) / load.elapsed, 1),
+              "p50ms": percentile_ms(load.times, 50), "p99ms": percentile_ms(load.times, 99),
+              "failures": sum(load.failed.values())}
+    result.update(check_rows(load, where))
+    print(json.dumps(result), file=sys.stderr, flush=True)
+    return result
+
+
+def fault_run(folder, cluster, name, clients, seconds) -> dict:
+    where = cluster.create_database(f"fault_{name.replace(' ', '_')}")
+    server = Server(folder, where, workers=2)
+    load = Load(server.port, clients, seconds, retry=True)
+    runner = threading.Thread(target=load.run)
+    began = time.monotonic()
+    runner.start()
+    time.sleep(seconds / 3)
+    fault_at = time.monotonic()
+    if name == "worker killed":
+        victim = server.children()[0]
+        os.kill(victim, signal.SIGKILL)
+        back_at = fault_at
+    else:
+        cluster.stop()
+        time.sleep(OUTAGE_SECONDS)
+        cluster.start()
+        back_at = time.monotonic()
+    outage = back_at - fault_at
+    runner.join()
+    workers_after = len(server.children())
+    server.stop()
+    first_after = min((s for s in load.successes if s >= back_at), default=None)
+    result = {"fault": name, "clients": clients, "seconds": round(load.elapsed, 1),
+              "registrations": len(load.answered), "failedTries": load.failed,
+              "databaseAwaySeconds": round(outage, 1),
+              "secondsWithoutRegistration": longest_gap(load.successes, began, began + load.elapsed),
+              "firstRegistrationAfterRecoverySeconds":
+                  round(first_after - back_at, 2) if first_after else None,
+              "workersAfter": workers_after}
+    result.update(check_rows(load, where))
+    result["lostAcknowledged"] = result["answeredWithoutRow"]
+    print(json.dumps(result), file=sys.stderr, flush=True)
+    return result
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--seconds", type=float, default=10.0)
-    parser.add_argument("--clients", type=int, default=4)
+    parser.add_argument("--clients", type=int, default=200)
     args = parser.parse_args()
-    key = parse_key(KEY_HEX)
-    with tempfile.TemporaryDirectory() as tmp:
-        proc, port = start_server(Path(tmp))
-        done = []
-        failures = []
-        stop_at = time.monotonic() + args.seconds
-        counter = iter(range(10**9))
-        lock = threading.Lock()
-
-        def client():
-            conn = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
-            while time.monotonic() < stop_at:
-                with lock:
-                    n = next(counter)
-                # Every request differs (score and play time), so none is a repeat.
-                body = game_body(key, USER, PASSWORD, 1000 + n, PROGRAM,
-                                 total_play_time=10_000 + n)
-                conn.request("POST", "/r0005.asp", body=body,
-                             headers={"Content-Type": "application/x-www-form-urlencoded"})
-                reply = conn.getresponse().read().decode("ascii", "replace")
-                with lock:
-                    (done if reply.startswith("0\r\n") else failures).append(reply)
-            conn.close()
-
-        start = time.monotonic()
-        threads = [threading.Thread(target=client) for _ in range(args.clients)]
-        for t in threads:
-            t.start()
-        for t in threads:
-            t.join()
-        elapsed = time.monotonic() - start
-        proc.send_signal(signal.SIGTERM)
-        proc.wait(timeout=30)
-    result = {"registrations": len(done), "failures": len(failures), "seconds": round(elapsed, 2),
-              "clients": args.clients, "perSecond": round(len(done) / elapsed, 1)}
-    print(json.dumps(result))
-    return 1 if failures or not done else 0
+    load, faults = [], []
+    with tempfile.TemporaryDirectory() as tmp, PrivateCluster(durable=True) as cluster:
+        folder = Path(tmp)
+        for workers in (None, 1, 2):
+            load.append(load_run(folder, str(folder / f"bench-{workers}.sqlite3"), "SQLite",
+                                 workers, args.clients, args.seconds))
+        for workers in (None, 1, 2):
+            load.append(load_run(folder, cluster.create_database(f"bench_{workers}"), "PostgreSQL",
+                                 workers, args.clients, args.seconds))
+        for name in ("worker killed", "PostgreSQL stopped and started"):
+            faults.append(fault_run(folder, cluster, name, args.clients, max(args.seconds, 15)))
+    print(json.dumps({"load": load, "faults": faults}))
+    broken = [r for r in load if r["failures"] or r["answeredWithoutRow"] or r["rowsWithoutAnswer"]]
+    broken += [r for r in faults if r["answeredWithoutRow"] or r["rowsWithoutAnswer"]]
+    return 1 if broken else 0
 
 
 if __name__ == "__main__":

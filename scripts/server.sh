@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Starts our competition server (score registration and web pages), or adds a member:
-#   scripts/server.sh [--host H] [--port N] [--db FILE] [--builds DIR] [--version N]
-#   scripts/server.sh --db FILE --add-member USER PASSWORD
+# Starts our competition server (score registration and web pages), adds a member, or moves a
+# competition from an SQLite file into another database:
+#   scripts/server.sh [--host H] [--port N] [--db FILE|postgresql://...] [--workers N]
+#                     [--threads N] [--builds DIR] [--version N]
+#   scripts/server.sh --db FILE|postgresql://... --add-member USER PASSWORD
+#   scripts/server.sh --db postgresql://... --import-sqlite OLD.sqlite3
 # Debian's own interpreter, since the python3-* packages it needs are installed for that one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -12,7 +12,6 @@ manages about 60 examples a second, so the decoding property is fed random choic
 """
 
 import argparse
-import contextlib
 import os
 import random
 import re
@@ -28,7 +27,7 @@ from hypothesis import strategies as st
 
 from conftest import CHEAP_COST, TEST_KEY
 from game_client import game_fields
-from plimo_server import ServerConfig, create_app, db
+from plimo_server import ServerConfig, create_app
 from plimo_server.form import FIELDS, FormError, Registration, decode_registration, split_body
 from plimo_server.passwords import hash_password
 
@@ -78,10 +77,10 @@ def test_decoding_raises_only_form_errors(body):
 @pytest.fixture(scope="module")
 def client(tmp_path_factory):
     db_path = tmp_path_factory.mktemp("fuzz") / "scores.sqlite3"
-    app = create_app(ServerConfig(db_path=db_path, key=TEST_KEY, build_sources=[]))
-    with contextlib.closing(db.connect(db_path)) as conn:
-        db.add_member(conn, USER, hash_password(PASSWORD, CHEAP_COST))
-    return app.test_client()
+    app = create_app(ServerConfig(db=db_path, key=TEST_KEY, build_sources=[]))
+    app.extensions["plimo_db"].add_member(USER, hash_password(PASSWORD, CHEAP_COST))
+    yield app.test_client()
+    app.extensions["plimo_db"].dispose()
 
 
 @fuzz_settings

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Command line of the competition server: serve, or add a member and exit.
+"""Command line of the competition server: serve (one Waitress process, or Gunicorn's worker
+processes), add a member and exit, or import an SQLite file into another database and exit.
 
-Started through scripts/server.sh with Debian's Python, whose python3-flask and python3-waitress
-it needs. Never prints or logs the scramble key or a password.
+Started through scripts/server.sh with Debian's Python, whose python3-* packages it needs. Never
+prints or logs the scramble key or a password, the database's included.
 """
 
 import argparse
@@ -14,13 +15,17 @@ import sys
 from pathlib import Path
 
 REPO_ROOT = Path(__file__).resolve().parent.parent
-MISSING_PACKAGES = ("the competition server needs Debian's python3-flask and python3-waitress "
-                    "under /usr/bin/python3: run scripts/install-deps.sh as root")
+MISSING_PACKAGES = ("the competition server needs Debian's python3-flask, python3-waitress, "
+                    "python3-sqlalchemy, python3-alembic, python3-psycopg2 and gunicorn under "
+                    "/usr/bin/python3: run scripts/install-deps.sh as root")
 
 try:
     import waitress
     from plimo_server import ServerConfig, create_app, db
     from plimo_server.builds import BuildTable
+    from plimo_server.copy_database import import_sqlite
+    from plimo_server.upgrade import open_database
+    from plimo_server.workers import WorkerPool
     from plimo_server.form import MAX_PASSWORD, MAX_USER_NAME
     from plimo_server.key_source import KeySourceError, find_key
     from plimo_server.passwords import hash_password
@@ -34,8 +39,10 @@ def parse_args(argv):
     p = argparse.ArgumentParser(prog="server.sh", description="The Plimo Adventures competition server.")
     p.add_argument("--host", default="127.0.0.1", help="address to listen on (default 127.0.0.1)")
     p.add_argument("--port", type=int, default=8080, help="TCP port (default 8080; 0 picks a free one)")
-    p.add_argument("--db", type=Path, default=None,
-                   help=f"SQLite database file, created when missing (default {db.default_path()})")
+    p.add_argument("--db", metavar="FILE_OR_ADDRESS", default=None,
+                   help="SQLite database file, created when missing (default "
+                        f"{db.default_path()}), or a PostgreSQL database as "
+                        "postgresql://USER@HOST/NAME (password from ~/.pgpass or PGPASSWORD)")
     p.add_argument("--key", metavar="HEX16",
                    help="scramble key as 16 hex digits (default: the build settings; the environment "
                         "variable PLIMO_SCRAMBLE_KEY keeps it out of the process list)")
@@ -45,14 +52,25 @@ def parse_args(argv):
                    help="accepted-build record, or a folder of */accepted_build.json (repeatable; "
                         "default: build/ of the repository)")
     p.add_argument("--version", type=int, default=1, help="version number sent in every answer (default 1)")
-    p.add_argument("--threads", type=int, default=8, help="worker threads (default 8)")
+    p.add_argument("--threads", type=int, default=8,
+                   help="request threads (per worker process with --workers; default 8)")
+    p.add_argument("--workers", type=int, metavar="N",
+                   help="serve through Gunicorn with N worker processes (default: one Waitress "
+                        "process)")
     p.add_argument("--add-member", nargs=2, metavar=("USER", "PASSWORD"),
                    help='add a member and exit; PASSWORD "-" reads it from the terminal or standard input')
+    p.add_argument("--import-sqlite", metavar="FILE", type=Path,
+                   help="copy the competition of this SQLite file (left unchanged) into the "
+                        "empty database of --db and exit")
     args = p.parse_args(argv)
     if not 0 <= args.port <= 65535:
         p.error("--port must be 0 to 65535")
     if args.threads < 1:
         p.error("--threads must be at least 1")
+    if args.workers is not None and not 1 <= args.workers <= 64:
+        p.error("--workers must be 1 to 64")
+    if args.add_member and args.import_sqlite:
+        p.error("--add-member and --import-sqlite are separate runs")
     return args
 
 
@@ -64,7 +82,7 @@ def read_password(given: str) -> str:
     return sys.stdin.readline().rstrip("\r\n")
 
 
-def add_member(db_path: Path, user: str, password: str) -> int:
+def add_member(where, user: str, password: str) -> int:
     # The game sends at most 64 characters of name and 16 of password; a longer one could never log in.
     if not 0 < len(user) <= MAX_USER_NAME or has_control_characters(user) or user != user.strip():
         print(f"server: the user name must be 1 to {MAX_USER_NAME} characters, without control "
@@ -74,16 +92,24 @@ def add_member(db_path: Path, user: str, password: str) -> int:
         print(f"server: the password must be 1 to {MAX_PASSWORD} characters (the game sends no more), "
               "without control characters", file=sys.stderr)
         return 1
-    db.open_database(db_path)
-    with contextlib.closing(db.connect(db_path)) as conn:
-        if not db.add_member(conn, user, hash_password(password)):
+    with contextlib.closing(db.Database(where, pool_size=1)) as database:
+        open_database(database)
+        if not database.add_member(user, hash_password(password)):
             print(f"server: {user!r} is a member already", file=sys.stderr)
             return 1
-    print(f"added member {user!r} to {db_path}")
+        print(f"added member {user!r} to {database.describe()}")
     return 0
 
 
-def serve(args, db_path: Path) -> int:
+def import_file(where, source: Path) -> int:
+    with contextlib.closing(db.Database(where, pool_size=1)) as database:
+        counts = import_sqlite(source.expanduser().absolute(), database)
+        print(f"imported {source} into {database.describe()}: "
+              + ", ".join(f"{n} {name}" for name, n in counts.items()))
+    return 0
+
+
+def serve(args, where) -> int:
     try:
         key, key_source, warnings = find_key(REPO_ROOT, args.key, args.cmake_cache)
     except KeySourceError as e:
@@ -92,28 +118,31 @@ def serve(args, db_path: Path) -> int:
     for w in warnings:
         print(f"server: warning: {w}", file=sys.stderr)
     build_sources = args.builds or [REPO_ROOT / "build"]
-    created = not db_path.exists()
-    app = create_app(ServerConfig(db_path=db_path, key=key, build_sources=build_sources,
-                                  version=args.version))
+    with contextlib.closing(db.Database(where, pool_size=1)) as database:
+        created = open_database(database)
+        shown_db = database.describe()
+    config = ServerConfig(db=where, key=key, build_sources=build_sources, version=args.version,
+                          pool_size=args.threads)
     accepted = BuildTable(build_sources).builds()
 
-    print(f"database: {db_path}{' (created)' if created else ''}")
+    print(f"database: {shown_db}{' (created)' if created else ''}")
     print(f"scramble key: from {key_source}")
     if accepted:
         print("accepted builds: " + ", ".join(f"{b.name} ({b.size} bytes)" for b in accepted))
     else:
         print("accepted builds: none yet under " + ", ".join(map(str, build_sources))
               + " (registrations are stored flagged as an unknown build)")
-
-    server = waitress.create_server(app, host=args.host, port=args.port, threads=args.threads,
-                                    connection_limit=256, max_request_body_size=4 * 1024 * 1024,
-                                    ident="plimo")
     if args.host not in ("127.0.0.1", "localhost", "::1"):
         print("server: warning: plain HTTP; the member page receives passwords from the game "
               "unencrypted, so serve other machines only on a trusted network", file=sys.stderr)
-    host = server.effective_host
-    shown = f"[{host}]" if ":" in str(host) else host
-    print(f"Serving on http://{shown}:{server.effective_port}/", flush=True)
+    if args.workers:
+        return serve_workers(args, config)
+
+    app = create_app(config)
+    server = waitress.create_server(app, host=args.host, port=args.port, threads=args.threads,
+                                    connection_limit=256, max_request_body_size=4 * 1024 * 1024,
+                                    ident="plimo")
+    announce((server.effective_host, server.effective_port))
 
     def stop(_signum, _frame):
         raise SystemExit(0)
@@ -128,16 +157,34 @@ def serve(args, db_path: Path) -> int:
     return 0
 
 
+def announce(address) -> None:
+    host, port = address[0], address[1]
+    shown = f"[{host}]" if ":" in str(host) else host
+    print(f"Serving on http://{shown}:{port}/", flush=True)
+
+
+def serve_workers(args, config) -> int:
+    print(f"workers: {args.workers} Gunicorn process{'es' if args.workers > 1 else ''} of "
+          f"{args.threads} threads", flush=True)
+    WorkerPool(config, args.host, args.port, args.workers, args.threads, announce).run()
+    return 0
+
+
 def main(argv) -> int:
     args = parse_args(argv)
     logging.basicConfig(level=logging.INFO, stream=sys.stderr,
-                        format="%(asctime)s %(name)s %(levelname)s %(message)s")
-    db_path = (args.db or db.default_path()).expanduser().absolute()
+                        format="%(asctime)s [%(process)d] %(name)s %(levelname)s %(message)s")
     try:
+        where = db.resolve(args.db or db.default_path())
+        if not isinstance(where, Path) and db.has_password(where):
+            print("server: warning: the password in --db shows in the process list; put it in "
+                  "~/.pgpass or PGPASSWORD instead", file=sys.stderr)
         if args.add_member:
             user, password = args.add_member
-            return add_member(db_path, user, read_password(password))
-        return serve(args, db_path)
+            return add_member(where, user, read_password(password))
+        if args.import_sqlite:
+            return import_file(where, args.import_sqlite)
+        return serve(args, where)
     except (db.DatabaseError, OSError) as e:
         print(f"server: {e}", file=sys.stderr)
         return 1

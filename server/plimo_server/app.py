@@ -1,31 +1,34 @@
-"""The application factory: configuration, session cookie settings, the per-request database
-connection, the blueprints and the error pages."""
+"""The application factory: configuration, session cookie settings, the database, the
+blueprints and the error pages."""
 
-import contextlib
+import logging
 from dataclasses import dataclass, field
-from pathlib import Path
 
 from flask import Flask, render_template, request
 
-from . import db, filters, pages, registration
+from . import filters, pages, registration
 from .access_log import AccessLog
 from .builds import BuildTable
-from .request_state import close_db
+from .db import UNAVAILABLE_ERRORS, Database
 from .scramble import ScrambleKey
+from .upgrade import open_database
+
+log = logging.getLogger("plimo_server")
 
 
 @dataclass
 class ServerConfig:
-    db_path: Path
+    db: object  # what --db names: an SQLite file path or a postgresql:// address
     key: ScrambleKey
     build_sources: list = field(default_factory=list)
     version: int = 1
+    pool_size: int = 8  # database connections a process keeps; its request threads share them
 
 
 def create_app(config: ServerConfig) -> Flask:
-    db.open_database(config.db_path)
-    with contextlib.closing(db.connect(config.db_path)) as conn:
-        secret = db.session_secret(conn)
+    database = Database(config.db, config.pool_size)
+    open_database(database)
+    secret = database.session_secret()
 
     app = Flask(__name__)
     app.config.update(
@@ -41,7 +44,7 @@ def create_app(config: ServerConfig) -> Flask:
     app.add_template_filter(filters.public_name)
     app.add_template_filter(filters.not_counted)
     app.extensions["plimo_builds"] = BuildTable(config.build_sources)
-    app.teardown_appcontext(close_db)
+    app.extensions["plimo_db"] = database
 
     app.register_blueprint(registration.bp)
     app.register_blueprint(pages.bp)
@@ -55,6 +58,17 @@ def create_app(config: ServerConfig) -> Flask:
     def wrong_method(_e):
         return render_template("message.html", title="Not allowed",
                                text="This address does not answer that kind of request."), 405
+
+    def database_away(e):
+        # The game keeps the score and asks the player to try again on any answer but 0 to 3.
+        log.warning("database unavailable: %s", getattr(e, "orig", e))
+        if request.path == registration.PATH:
+            return registration.refusal(503, "the database is not reachable; try again later")
+        return render_template("message.html", title="Try again later",
+                               text="The competition's database is not reachable just now."), 503
+
+    for error in UNAVAILABLE_ERRORS:
+        app.register_error_handler(error, database_away)
 
     @app.errorhandler(500)
     def failed(_e):

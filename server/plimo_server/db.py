@@ -1,25 +1,49 @@
-"""The SQLite database: creation from schema.sql, connections, and every query the server makes.
+"""The server's database, an SQLite file or a PostgreSQL database: connections, and every query
+the server makes, written once with SQLAlchemy Core for both.
 
-Each request opens its own connection in autocommit mode; writes are single statements, so
-with WAL and a busy timeout concurrent registrations wait for each other instead of failing.
+Each query runs in a transaction of its own and gives its connection back at once, so no
+connection is held while a password hash is computed, and a connection the database dropped
+(PostgreSQL restarted) is noticed by the pool and replaced. Nothing a request needs is kept in a
+process's memory, so any number of worker processes on any number of machines can share one
+PostgreSQL database.
 """
 
 import datetime
 import os
-import secrets
-import sqlite3
+from dataclasses import dataclass
 from pathlib import Path
+from urllib.parse import quote
 
-SCHEMA_VERSION = 1
-SCHEMA_FILE = Path(__file__).resolve().parent.parent / "schema.sql"
+from sqlalchemy import create_engine, delete, event, func, select, update
+from sqlalchemy.dialects import postgresql as pg_dialect
+from sqlalchemy.dialects import sqlite as sqlite_dialect
+from sqlalchemy.engine import make_url
+from sqlalchemy.exc import (ArgumentError, IntegrityError, InterfaceError, OperationalError,
+                            TimeoutError as PoolTimeout)
+
+from .tables import members, registrations, replays, send_game_requests, settings, verification_queue
+
 BUSY_TIMEOUT_SECONDS = 30
+CONNECT_TIMEOUT_SECONDS = 5
 
 FLAG_TAMPERED = 1
 FLAG_UNKNOWN_BUILD = 2
 
+# A registration's verification mark. Without a replay a score is "unverified"; with one it is
+# "pending" until a verifier writes "verified" or "rejected" (with the reason).
+UNVERIFIED, PENDING, VERIFIED, REJECTED = "unverified", "pending", "verified", "rejected"
+
+POSTGRES_SCHEMES = {"postgresql": "postgresql+psycopg2", "postgres": "postgresql+psycopg2",
+                    "postgresql+psycopg2": "postgresql+psycopg2"}
+
 
 class DatabaseError(RuntimeError):
     pass
+
+
+# What the server answers as "the database is away, try again": lost or refused connections,
+# a locked SQLite file past its busy timeout, no free pooled connection in time.
+UNAVAILABLE_ERRORS = (OperationalError, InterfaceError, PoolTimeout)
 
 
 def default_path() -> Path:
@@ -27,109 +51,257 @@ def default_path() -> Path:
     return Path(base) / "plimo" / "scores.sqlite3"
 
 
-def now() -> str:
-    return datetime.datetime.now(datetime.timezone.utc).isoformat(timespec="seconds")
+def now(offset_seconds: float = 0) -> str:
+    moment = datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(seconds=offset_seconds)
+    return moment.isoformat(timespec="seconds")
 
 
-def connect(path) -> sqlite3.Connection:
-    conn = sqlite3.connect(str(path), timeout=BUSY_TIMEOUT_SECONDS, isolation_level=None)
-    conn.row_factory = sqlite3.Row
-    conn.execute("PRAGMA foreign_keys = ON")
-    return conn
+def is_address(value) -> bool:
+    return "://" in str(value)
 
 
-def _create_file(path: Path) -> None:
-    # The file holds password hashes and the session secret: readable by its owner only.
-    if not path.parent.exists():
-        path.parent.mkdir(parents=True, mode=0o700)
-    fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600)
-    os.close(fd)
+def resolve(value):
+    """What --db names: a PostgreSQL address (as SQLAlchemy's URL text) or an absolute file path."""
+    text = str(value)
+    if not is_address(text):
+        return Path(text).expanduser().absolute()
+    scheme, rest = text.split("://", 1)
+    driver = POSTGRES_SCHEMES.get(scheme.lower())
+    if driver is None:
+        raise DatabaseError("--db takes an SQLite file path or a postgresql:// address")
+    return f"{driver}://{rest}"
 
 
-def open_database(path) -> bool:
-    """Creates the database when it does not exist and checks its schema version.
+@dataclass(frozen=True)
+class Lease:
+    """A replay a verifier has taken from the queue, until expires_at."""
+    registration_id: int
+    replay: bytes
+    claimed_score: int
+    build: str
+    attempts: int
+    expires_at: str
 
-    Returns True when it was created."""
-    path = Path(path)
-    created = not path.exists()
-    if created:
-        _create_file(path)
-    conn = connect(path)
+
+class Database:
+    def __init__(self, where, pool_size: int = 8):
+        self.where = resolve(where)
+        if isinstance(self.where, Path):
+            self.engine = _sqlite_engine(self.where)
+        else:
+            try:
+                url = make_url(self.where)
+            except ArgumentError:
+                raise DatabaseError("--db: not a valid postgresql:// address") from None
+            self.engine = create_engine(
+                url, future=True, pool_size=pool_size, max_overflow=pool_size, pool_timeout=10,
+                pool_pre_ping=True,
+                connect_args={"connect_timeout": CONNECT_TIMEOUT_SECONDS, "application_name": "plimo"})
+        self.dialect = self.engine.dialect.name
+
+    @property
+    def is_sqlite(self) -> bool:
+        return self.dialect == "sqlite"
+
+    def describe(self) -> str:
+        """The database for messages and logs: a password in the address is left out."""
+        if self.is_sqlite:
+            return str(self.where)
+        url = self.engine.url
+        user = f"{url.username}@" if url.username else ""
+        port = f":{url.port}" if url.port else ""
+        query = "&".join(f"{k}={quote(v, safe='/')}" for k, v in url.query.items())
+        return f"postgresql://{user}{url.host or ''}{port}/{url.database or ''}" + (
+            f"?{query}" if query else "")
+
+    def dispose(self) -> None:
+        self.engine.dispose()
+
+    close = dispose
+
+    def writing(self):
+        """A transaction that writes from its first statement: on SQLite it takes the file's
+        write lock at BEGIN, so reads made inside it stay valid until it commits."""
+        conn = self.engine.connect()
+        if self.is_sqlite:
+            conn = conn.execution_options(sqlite_begin="BEGIN IMMEDIATE")
+        return _Transaction(conn)
+
+    def _insert(self, table):
+        return (sqlite_dialect if self.is_sqlite else pg_dialect).insert(table)
+
+    # -- settings
+
+    def setting(self, name: str):
+        with self.engine.begin() as conn:
+            return conn.execute(select(settings.c.value).where(settings.c.name == name)).scalar()
+
+    def session_secret(self) -> str:
+        return self.setting("session_secret")
+
+    # -- members
+
+    def add_member(self, user_name: str, password_hash: str) -> bool:
+        """False when a member of that name exists already."""
+        try:
+            with self.engine.begin() as conn:
+                conn.execute(members.insert().values(
+                    user_name=user_name, password_hash=password_hash, created_at=now()))
+        except IntegrityError:
+            return False
+        return True
+
+    def find_member(self, user_name: str):
+        """The member of that name, whatever the case of its letters, or None."""
+        with self.engine.begin() as conn:
+            return conn.execute(
+                select(members.c.id, members.c.user_name, members.c.password_hash)
+                .where(func.lower(members.c.user_name) == func.lower(user_name))).first()
+
+    def member_by_id(self, member_id: int):
+        with self.engine.begin() as conn:
+            return conn.execute(select(members.c.id, members.c.user_name)
+                                .where(members.c.id == member_id)).first()
+
+    # -- registrations
+
+    def record_registration(self, member_id: int, reg, build_name, flags: int, digest: str,
+                            replay: bytes = None) -> bool:
+        """False when the same request was recorded before. A registration with a replay is
+        stored "pending" and its replay queued for a verifier, in the same transaction."""
+        stmt = self._insert(registrations).values(
+            member_id=member_id, score=reg.score, best_game_time=reg.best_game_time,
+            total_play_time=reg.total_play_time, computer_id=reg.computer_id, build=build_name,
+            program_size=reg.program_size, program_crc32=reg.program_crc32, system=reg.system,
+            clock_rate=reg.clock_rate, received_at=now(), flags=flags, request_digest=digest,
+            verification=PENDING if replay is not None else UNVERIFIED,
+        ).on_conflict_do_nothing(index_elements=["request_digest"])
+        with self.engine.begin() as conn:
+            result = conn.execute(stmt)
+            if result.rowcount != 1:
+                return False
+            if replay is not None:
+                (registration_id,) = result.inserted_primary_key
+                conn.execute(replays.insert().values(registration_id=registration_id, data=replay))
+                conn.execute(verification_queue.insert().values(
+                    registration_id=registration_id, queued_at=now()))
+        return True
+
+    def member_registrations(self, member_id: int, limit: int = 100):
+        r = registrations.c
+        with self.engine.begin() as conn:
+            return conn.execute(
+                select(r.score, r.best_game_time, r.total_play_time, r.build, r.received_at, r.flags,
+                       r.verification, r.verification_reason)
+                .where(r.member_id == member_id).order_by(r.id.desc()).limit(limit)).all()
+
+    def top_scores(self, limit: int = 20):
+        """Each member's best counted score, best first; on a tie the earlier registration leads."""
+        r = registrations.c
+        place = func.row_number().over(partition_by=r.member_id,
+                                       order_by=(r.score.desc(), r.id)).label("place")
+        best = (select(r.id, members.c.user_name, r.score, r.best_game_time, r.received_at, place)
+                .join_from(registrations, members, members.c.id == r.member_id)
+                .where(r.flags == 0).subquery())
+        with self.engine.begin() as conn:
+            return conn.execute(
+                select(best.c.user_name, best.c.score, best.c.best_game_time, best.c.received_at)
+                .where(best.c.place == 1).order_by(best.c.score.desc(), best.c.id)
+                .limit(limit)).all()
+
+    def record_send_game(self, computer_id: str, game_id: str, sender: str, recipient: str) -> None:
+        with self.engine.begin() as conn:
+            conn.execute(send_game_requests.insert().values(
+                computer_id=computer_id, game_id=game_id, sender=sender, recipient=recipient,
+                received_at=now()))
+
+    # -- the verifiers' queue
+
+    def lease_verification(self, verifier: str, lease_seconds: float):
+        """Takes the oldest queued replay that no verifier holds (or whose lease ran out) for
+        lease_seconds, or returns None. Verifiers on PostgreSQL skip the rows others are taking
+        at this moment instead of waiting for them; on SQLite the write lock serialises them."""
+        q = verification_queue.c
+        moment = now()
+        with self.writing() as conn:
+            registration_id = conn.execute(
+                select(q.registration_id)
+                .where((q.lease_expires_at.is_(None)) | (q.lease_expires_at < moment))
+                .order_by(q.registration_id).limit(1)
+                .with_for_update(skip_locked=True)).scalar()
+            if registration_id is None:
+                return None
+            expires = now(lease_seconds)
+            conn.execute(update(verification_queue).where(q.registration_id == registration_id)
+                         .values(leased_by=verifier, lease_expires_at=expires,
+                                 attempts=q.attempts + 1))
+            row = conn.execute(
+                select(replays.c.data, registrations.c.score, registrations.c.build,
+                       verification_queue.c.attempts)
+                .join_from(verification_queue, registrations,
+                           registrations.c.id == q.registration_id)
+                .join(replays, replays.c.registration_id == q.registration_id)
+                .where(q.registration_id == registration_id)).one()
+        return Lease(registration_id, row.data, row.score, row.build, row.attempts, expires)
+
+    def finish_verification(self, registration_id: int, verifier: str, mark: str,
+                            reason: str = None) -> bool:
+        """Writes the verdict and takes the replay off the queue, if this verifier still holds
+        its lease; False when the lease ran out and another verifier has it now."""
+        if mark not in (VERIFIED, REJECTED):
+            raise ValueError(f"not a verdict: {mark!r}")
+        q = verification_queue.c
+        with self.writing() as conn:
+            taken = conn.execute(delete(verification_queue).where(
+                (q.registration_id == registration_id) & (q.leased_by == verifier)))
+            if taken.rowcount != 1:
+                return False
+            conn.execute(update(registrations).where(registrations.c.id == registration_id)
+                         .values(verification=mark, verification_reason=reason, verified_at=now()))
+        return True
+
+
+class _Transaction:
+    """`with` block of one transaction on its own connection, committed at the end unless an
+    exception leaves it."""
+
+    def __init__(self, conn):
+        self._conn = conn
+
+    def __enter__(self):
+        self._tx = self._conn.begin()
+        return self._conn
+
+    def __exit__(self, exc_type, _exc, _tb):
+        try:
+            if exc_type is None:
+                self._tx.commit()
+            else:
+                self._tx.rollback()
+        finally:
+            self._conn.close()
+
+
+def _sqlite_engine(path: Path):
+    engine = create_engine(f"sqlite:///{path}", future=True,
+                           connect_args={"timeout": BUSY_TIMEOUT_SECONDS})
+
+    # The driver's own transaction handling never begins one before a SELECT or DDL; turning it
+    # off and beginning here makes every transaction (and every schema upgrade) whole.
+    @event.listens_for(engine, "connect")
+    def _connect(dbapi_conn, _record):
+        dbapi_conn.isolation_level = None
+        dbapi_conn.execute("PRAGMA foreign_keys = ON")
+
+    @event.listens_for(engine, "begin")
+    def _begin(conn):
+        conn.exec_driver_sql(conn.get_execution_options().get("sqlite_begin", "BEGIN"))
+
+    return engine
+
+
+def has_password(address: str) -> bool:
     try:
-        conn.execute("PRAGMA journal_mode = WAL")
-        has_schema = conn.execute(
-            "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'").fetchone()
-        if not has_schema:
-            if conn.execute("SELECT count(*) FROM sqlite_master").fetchone()[0]:
-                raise DatabaseError(f"{path} is a database of something else")
-            conn.executescript("BEGIN;" + SCHEMA_FILE.read_text(encoding="utf-8") + "COMMIT;")
-        version = conn.execute("SELECT max(version) FROM schema_version").fetchone()[0]
-        if version != SCHEMA_VERSION:
-            raise DatabaseError(f"{path} has schema version {version}; this server knows {SCHEMA_VERSION}")
-        conn.execute("INSERT OR IGNORE INTO settings (name, value) VALUES ('session_secret', ?)",
-                     (secrets.token_hex(32),))
-    except sqlite3.DatabaseError as e:
-        raise DatabaseError(f"{path}: {e}") from None
-    finally:
-        conn.close()
-    return created
-
-
-def session_secret(conn) -> str:
-    return conn.execute("SELECT value FROM settings WHERE name = 'session_secret'").fetchone()[0]
-
-
-def add_member(conn, user_name: str, password_hash: str) -> bool:
-    """False when a member of that name exists already."""
-    try:
-        conn.execute("INSERT INTO members (user_name, password_hash, created_at) VALUES (?, ?, ?)",
-                     (user_name, password_hash, now()))
-    except sqlite3.IntegrityError:
+        return make_url(address).password is not None
+    except ArgumentError:
         return False
-    return True
-
-
-def find_member(conn, user_name: str):
-    return conn.execute("SELECT id, user_name, password_hash FROM members WHERE user_name = ?",
-                        (user_name,)).fetchone()
-
-
-def member_by_id(conn, member_id: int):
-    return conn.execute("SELECT id, user_name FROM members WHERE id = ?", (member_id,)).fetchone()
-
-
-def record_registration(conn, member_id: int, reg, build_name, flags: int, digest: str) -> bool:
-    """False when the same request was recorded before."""
-    cur = conn.execute(
-        "INSERT INTO registrations (member_id, score, best_game_time, total_play_time, computer_id,"
-        " build, program_size, program_crc32, system, clock_rate, received_at, flags, request_digest)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-        " ON CONFLICT (request_digest) DO NOTHING",
-        (member_id, reg.score, reg.best_game_time, reg.total_play_time, reg.computer_id,
-         build_name, reg.program_size, reg.program_crc32, reg.system, reg.clock_rate, now(),
-         flags, digest))
-    return cur.rowcount == 1
-
-
-def member_registrations(conn, member_id: int, limit: int = 100):
-    return conn.execute(
-        "SELECT score, best_game_time, total_play_time, build, received_at, flags"
-        " FROM registrations WHERE member_id = ? ORDER BY id DESC LIMIT ?",
-        (member_id, limit)).fetchall()
-
-
-def top_scores(conn, limit: int = 20):
-    """Each member's best counted score, best first; on a tie the earlier registration leads."""
-    return conn.execute(
-        "SELECT user_name, score, best_game_time, received_at FROM ("
-        "  SELECT r.id, m.user_name, r.score, r.best_game_time, r.received_at,"
-        "    row_number() OVER (PARTITION BY r.member_id ORDER BY r.score DESC, r.id) AS place"
-        "  FROM registrations r JOIN members m ON m.id = r.member_id WHERE r.flags = 0)"
-        " WHERE place = 1 ORDER BY score DESC, id LIMIT ?",
-        (limit,)).fetchall()
-
-
-def record_send_game(conn, computer_id: str, game_id: str, sender: str, recipient: str) -> None:
-    conn.execute(
-        "INSERT INTO send_game_requests (computer_id, game_id, sender, recipient, received_at)"
-        " VALUES (?, ?, ?, ?, ?)", (computer_id, game_id, sender, recipient, now()))

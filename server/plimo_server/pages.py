@@ -6,7 +6,6 @@ from urllib.parse import parse_qsl
 
 from flask import Blueprint, redirect, render_template, request, session, url_for
 
-from . import db
 from .request_state import get_db
 from .passwords import verify_password
 from .texts import decode_text, has_control_characters
@@ -32,10 +31,10 @@ def _log_in(query: dict) -> None:
     user, password = query.get("loginname", ""), query.get("loginpassword", "")
     member = None
     if user and password and len(user) <= MAX_QUERY_TEXT and len(password) <= MAX_QUERY_TEXT:
-        member = db.find_member(get_db(), user)
-    if member is not None and verify_password(password, member["password_hash"]):
-        session["member_id"] = member["id"]
-        log.info("member page: %r logged in", member["user_name"])
+        member = get_db().find_member(user)
+    if member is not None and verify_password(password, member.password_hash):
+        session["member_id"] = member.id
+        log.info("member page: %r logged in", member.user_name)
     else:
         session["login_failed"] = True
         log.info("member page: login refused")
@@ -51,16 +50,16 @@ def member_page():
             _log_in(query)
         return redirect(url_for("pages.member_page"), code=303)
 
-    conn = get_db()
+    database = get_db()
     member = None
     if "member_id" in session:
-        member = db.member_by_id(conn, session["member_id"])
+        member = database.member_by_id(session["member_id"])
     return render_template(
         "member.html",
         member=member,
         login_failed=session.pop("login_failed", False),
-        scores=db.member_registrations(conn, member["id"]) if member else [],
-        top=db.top_scores(conn, TOP_PLACES),
+        scores=database.member_registrations(member.id) if member else [],
+        top=database.top_scores(TOP_PLACES),
     )
 
 
@@ -73,7 +72,7 @@ def send_game():
             or any(has_control_characters(v) for v in values)):
         return render_template("message.html", title="The game was not sent",
                                text="Please give one e-mail address for your friend."), 400
-    db.record_send_game(get_db(), *values)
+    get_db().record_send_game(*values)
     return render_template("send_game.html", sender=sender, recipient=recipient)
 
 

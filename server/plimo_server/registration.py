@@ -51,12 +51,12 @@ def register():
         log.info("registration refused: %s", e)
         return refusal(400, str(e))
 
-    conn = get_db()
-    member = db.find_member(conn, reg.user_name)
+    database = get_db()
+    member = database.find_member(reg.user_name)
     if member is None:
         log.info("registration for %r: not a member", reg.user_name)
         return answer(NOT_A_MEMBER)
-    if not verify_password(reg.password, member["password_hash"]):
+    if not verify_password(reg.password, member.password_hash):
         log.info("registration for %r: wrong password", reg.user_name)
         return answer(WRONG_PASSWORD)
 
@@ -66,9 +66,9 @@ def register():
         flags |= db.FLAG_TAMPERED
     if build is None:
         flags |= db.FLAG_UNKNOWN_BUILD
-    stored = db.record_registration(conn, member["id"], reg, build.name if build else None,
-                                    flags, reg.digest)
-    log.info("registration for %r: %s, score %d, build %s, flags %d", member["user_name"],
+    stored = database.record_registration(member.id, reg, build.name if build else None, flags,
+                                          reg.digest)
+    log.info("registration for %r: %s, score %d, build %s, flags %d", member.user_name,
              "stored" if stored else "repeated request, already stored", reg.score,
              build.name if build else "unknown", flags)
     return answer(REGISTERED)

@@ -1,6 +1,7 @@
-"""Fixtures of the server tests: a fake program with its accepted-build record, and the two ways
-of reaching the server (Flask's test client and a real server started by scripts/server.sh),
-offered as one `target` so the same cases run through both."""
+"""Fixtures of the server tests: a fake program with its accepted-build record, the database
+(an SQLite file, or with --database postgresql a database in a private PostgreSQL cluster), and
+the two ways of reaching the server (Flask's test client and a real server started by
+scripts/server.sh), offered as one `target` so the same cases run through both."""
 
 import contextlib
 import http.client
@@ -15,10 +16,12 @@ from dataclasses import dataclass
 from pathlib import Path
 
 import pytest
+from sqlalchemy import text
 
 from plimo_server import ServerConfig, create_app, db
 from plimo_server.passwords import hash_password
 from plimo_server.scramble import parse_key
+from private_cluster import PrivateCluster
 
 REPO_ROOT = Path(__file__).resolve().parents[2]
 SERVER_SH = REPO_ROOT / "scripts" / "server.sh"
@@ -29,10 +32,58 @@ CHEAP_COST = (2**10, 8, 1)
 LIVE_VERSION = 2
 
 _names = itertools.count(1)
+_databases = itertools.count(1)
+
+
+def pytest_addoption(parser):
+    parser.addoption("--database", choices=("sqlite", "postgresql"), default="sqlite",
+                     help="the database the server tests run against (default sqlite)")
 
 
 def unique_name(prefix="player") -> str:
     return f"{prefix}{next(_names)}@example.com"
+
+
+@pytest.fixture(scope="session")
+def database_kind(request) -> str:
+    return request.config.getoption("--database")
+
+
+@pytest.fixture(scope="session")
+def cluster(database_kind):
+    """The private PostgreSQL cluster of this run, or None for SQLite."""
+    if database_kind != "postgresql":
+        yield None
+        return
+    with PrivateCluster() as c:
+        yield c
+        while _opened:
+            _opened.popitem()[1].dispose()
+
+
+@pytest.fixture(scope="session")
+def new_database(cluster, tmp_path_factory):
+    """Makes a new empty database and returns what --db takes for it."""
+    def make(name="scores"):
+        if cluster is None:
+            return tmp_path_factory.mktemp("db") / f"{name}.sqlite3"
+        return cluster.create_schema(f"{name}_{next(_databases)}")
+    return make
+
+
+_opened = {}
+
+
+@contextlib.contextmanager
+def opened(where):
+    """The tests' own connection to a database. The last few stay open, since opening one on
+    PostgreSQL costs more than the query."""
+    key = str(where)
+    database = _opened.pop(key, None) or db.Database(where, pool_size=1)
+    _opened[key] = database
+    while len(_opened) > 4:
+        _opened.pop(next(iter(_opened))).dispose()
+    yield database
 
 
 @dataclass
@@ -42,25 +93,24 @@ class Reply:
     headers: dict
 
 
-def add_member(db_path, user, password):
-    with contextlib.closing(db.connect(db_path)) as conn:
-        assert db.add_member(conn, user, hash_password(password, CHEAP_COST))
+def add_member(where, user, password):
+    with opened(where) as database:
+        assert database.add_member(user, hash_password(password, CHEAP_COST))
 
 
-def table_counts(db_path) -> dict:
-    with contextlib.closing(db.connect(db_path)) as conn:
-        return {t: conn.execute(f"SELECT count(*) FROM {t}").fetchone()[0]
-                for t in ("members", "registrations", "send_game_requests", "settings")}
+def table_counts(where) -> dict:
+    return {t: query(where, f"SELECT count(*) FROM {t}")[0][0]
+            for t in ("members", "registrations", "send_game_requests", "settings")}
 
 
-def query(db_path, sql, params=()):
-    with contextlib.closing(db.connect(db_path)) as conn:
-        return [tuple(r) for r in conn.execute(sql, params).fetchall()]
+def query(where, sql, **params):
+    with opened(where) as database, database.engine.begin() as conn:
+        return [tuple(r) for r in conn.execute(text(sql), params)]
 
 
-def top_users(db_path, places=1000) -> list:
-    with contextlib.closing(db.connect(db_path)) as conn:
-        return [r["user_name"] for r in db.top_scores(conn, places)]
+def top_users(where, places=1000) -> list:
+    with opened(where) as database:
+        return [r.user_name for r in database.top_scores(places)]
 
 
 @pytest.fixture(scope="session")
@@ -80,11 +130,14 @@ class AppTarget:
     kind = "app"
     version = 1
 
-    def __init__(self, tmp_path, builds):
-        self.db_path = tmp_path / "scores.sqlite3"
-        self.app = create_app(ServerConfig(db_path=self.db_path, key=TEST_KEY,
-                                           build_sources=[builds], version=self.version))
+    def __init__(self, where, builds):
+        self.db = where
+        self.app = create_app(ServerConfig(db=where, key=TEST_KEY, build_sources=[builds],
+                                           version=self.version))
         self.client = self.app.test_client()
+
+    def close(self):
+        self.app.extensions["plimo_db"].dispose()
 
     def _reply(self, r) -> Reply:
         return Reply(r.status_code, r.get_data(as_text=True), dict(r.headers))
@@ -98,20 +151,23 @@ class AppTarget:
 
 
 class LiveServer:
-    """scripts/server.sh on a port the system picks, its log collected in a file."""
+    """scripts/server.sh on a port the system picks, its log collected in a file; workers=N
+    serves through Gunicorn."""
 
     kind = "live"
     version = LIVE_VERSION
 
-    def __init__(self, folder: Path, builds: Path):
-        self.db_path = folder / "live.sqlite3"
+    def __init__(self, folder: Path, builds: Path, where, workers=None):
+        self.db = where
         self.log_path = folder / "server.log"
         env = dict(os.environ, PLIMO_SCRAMBLE_KEY=TEST_KEY_HEX)
         self._log = open(self.log_path, "w")
-        self.proc = subprocess.Popen(
-            [str(SERVER_SH), "--port", "0", "--db", str(self.db_path), "--builds", str(builds),
-             "--version", str(LIVE_VERSION), "--threads", "8"],
-            stdout=subprocess.PIPE, stderr=self._log, text=True, env=env)
+        command = [str(SERVER_SH), "--port", "0", "--db", str(where), "--builds", str(builds),
+                   "--version", str(LIVE_VERSION), "--threads", "8"]
+        if workers:
+            command += ["--workers", str(workers)]
+        self.proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=self._log, text=True,
+                                     env=env)
         watchdog = threading.Timer(30, self.proc.kill)
         watchdog.start()
         self.startup = []
@@ -158,19 +214,22 @@ class LiveServer:
 
 
 @pytest.fixture(scope="session")
-def live_server(tmp_path_factory, program):
-    server = LiveServer(tmp_path_factory.mktemp("live"), program[0])
+def live_server(tmp_path_factory, program, new_database, database_kind):
+    """The server as it is deployed: one Waitress process over SQLite, two Gunicorn worker
+    processes over PostgreSQL."""
+    workers = 2 if database_kind == "postgresql" else None
+    server = LiveServer(tmp_path_factory.mktemp("live"), program[0], new_database("live"), workers)
     yield server
     assert server.stop() == 0, "the server did not stop cleanly on SIGTERM"
 
 
-@pytest.fixture(params=["app", "live"])
-def target(request, tmp_path, program):
-    if request.param == "app":
-        return AppTarget(tmp_path, program[0])
-    return request.getfixturevalue("live_server")
-
-
 @pytest.fixture
-def app_target(tmp_path, program):
-    return AppTarget(tmp_path, program[0])
+def app_target(new_database, program):
+    target = AppTarget(new_database(), program[0])
+    yield target
+    target.close()
+
+
+@pytest.fixture(params=["app", "live"])
+def target(request):
+    return request.getfixturevalue("app_target" if request.param == "app" else "live_server")

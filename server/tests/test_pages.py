@@ -25,7 +25,7 @@ def register(target, user, password, score, program, **kw):
 
 def test_login_moves_the_password_out_of_the_address(app_target, program):
     user, password = unique_name(), "p&ss word%"
-    add_member(app_target.db_path, user, password)
+    add_member(app_target.db, user, password)
     register(app_target, user, password, 4321, program[1])
 
     r = app_target.client.get(member_address(user, password))
@@ -42,7 +42,7 @@ def test_login_moves_the_password_out_of_the_address(app_target, program):
 @pytest.mark.parametrize("case", ["wrong password", "stranger", "no password"])
 def test_failed_login_leaves_no_member_session(app_target, case):
     user, password = unique_name(), "right-one"
-    add_member(app_target.db_path, user, password)
+    add_member(app_target.db, user, password)
     address = {"wrong password": member_address(user, "wrong-one"),
                "stranger": member_address(unique_name(), password),
                "no password": member_address(user, "")}[case]
@@ -55,8 +55,8 @@ def test_failed_login_leaves_no_member_session(app_target, case):
 
 def test_login_replaces_an_earlier_session(app_target):
     first, second = unique_name(), unique_name()
-    add_member(app_target.db_path, first, "one")
-    add_member(app_target.db_path, second, "two")
+    add_member(app_target.db, first, "one")
+    add_member(app_target.db, second, "two")
     app_target.client.get(member_address(first, "one"))
     app_target.client.get(member_address(second, "wrong"))
     page = app_target.client.get("/user/default.asp").get_data(as_text=True)
@@ -65,34 +65,37 @@ def test_login_replaces_an_earlier_session(app_target):
 
 def test_name_in_the_windows_code_page_logs_in(app_target):
     user = "j\u00f6rg@example.com"  # added as UTF-8 on the server, typed as Windows-1252 in the game
-    add_member(app_target.db_path, user, "pw")
+    add_member(app_target.db, user, "pw")
     app_target.client.get(member_address(user, "pw", encoding="cp1252"))
     assert "Your scores, j\u00f6rg" in app_target.client.get("/user/default.asp").get_data(as_text=True)
 
 
-def test_session_survives_a_restart(tmp_path, program):
-    first = AppTarget(tmp_path, program[0])
+def test_session_survives_a_restart(new_database, program):
+    where = new_database()
+    first = AppTarget(where, program[0])
     user = unique_name()
-    add_member(first.db_path, user, "pw")
+    add_member(first.db, user, "pw")
     cookie = first.client.get(member_address(user, "pw")).headers["Set-Cookie"].split(";")[0]
 
-    again = AppTarget(tmp_path, program[0])  # same database, new process state
+    again = AppTarget(where, program[0])  # same database, new process state
     again.client.set_cookie("localhost", *cookie.split("=", 1))
     page = again.client.get("/user/default.asp").get_data(as_text=True)
+    first.close()
+    again.close()
     assert f"Your scores, {user}" in page
 
 
 def test_top_twenty_best_counted_score_per_member(app_target, program):
     names = [f"rank{i:02}@example.com" for i in range(22)]
     for i, name in enumerate(names):
-        add_member(app_target.db_path, name, "pw")
+        add_member(app_target.db, name, "pw")
         register(app_target, name, "pw", 1000 + 10 * i, program[1])
     # Better scores that must not count, and a second, lower score of the leader.
     register(app_target, names[0], "pw", 900_000, program[1], tampered=True)
     register(app_target, names[1], "pw", 800_000, (1, 2))
     register(app_target, names[21], "pw", 5, program[1], total_play_time=1)
     script_name = '<script>alert("x")</script>@example.com'
-    add_member(app_target.db_path, script_name, "pw")
+    add_member(app_target.db, script_name, "pw")
     register(app_target, script_name, "pw", 1105, program[1])
 
     page = app_target.get("/user/default.asp").text
@@ -107,7 +110,7 @@ def test_top_twenty_best_counted_score_per_member(app_target, program):
 
 def test_own_scores_escaped_and_marked_when_not_counted(app_target, program):
     user = "<b>me</b>@example.com"
-    add_member(app_target.db_path, user, "pw")
+    add_member(app_target.db, user, "pw")
     register(app_target, user, "pw", 77, program[1], tampered=True)
     app_target.client.get(member_address(user, "pw"))
     page = app_target.client.get("/user/default.asp").get_data(as_text=True)
@@ -121,8 +124,8 @@ def test_send_game_is_recorded_and_escaped(target):
                    f"&gameid=25&from=me%40example.com&to={quote(to, safe='')}")
     assert r.status == 200
     assert "will be sent to <strong>&lt;i&gt;friend&lt;/i&gt;&amp;co@example.com</strong>" in r.text
-    rows = query(target.db_path, "SELECT game_id, sender, recipient FROM send_game_requests"
-                                 " WHERE recipient = ?", (to,))
+    rows = query(target.db, "SELECT game_id, sender, recipient FROM send_game_requests"
+                            " WHERE recipient = :to", to=to)
     assert rows == [("25", "me@example.com", to)]
 
 
@@ -147,7 +150,7 @@ def test_simple_pages(target, path, status, text):
 
 def test_access_log_leaves_out_the_password(app_target, caplog):
     user, password = unique_name(), "Hidden-Pass-42"
-    add_member(app_target.db_path, user, password)
+    add_member(app_target.db, user, password)
     with caplog.at_level(logging.INFO):
         app_target.client.get(member_address(user, password))
         app_target.client.get(member_address(user, password).replace("loginpassword", "LoginPassword"))

@@ -13,15 +13,15 @@ PATH = "/r0005.asp"
 @pytest.fixture
 def member(target):
     user, password = unique_name(), "s3cret-pw"
-    add_member(target.db_path, user, password)
+    add_member(target.db, user, password)
     return user, password
 
 
 def registrations_of(target, user):
-    return query(target.db_path,
+    return query(target.db,
                  "SELECT r.score, r.best_game_time, r.total_play_time, r.computer_id, r.build,"
                  " r.program_size, r.system, r.flags FROM registrations r"
-                 " JOIN members m ON m.id = r.member_id WHERE m.user_name = ? ORDER BY r.id", (user,))
+                 " JOIN members m ON m.id = r.member_id WHERE m.user_name = :user ORDER BY r.id", user=user)
 
 
 def assert_answer(reply, code, version):
@@ -43,12 +43,12 @@ def test_answer_codes(target, member, program, who, code):
         user = unique_name("stranger")
     elif who == "wrong password":
         password = "not-the-password"
-    before = table_counts(target.db_path)
+    before = table_counts(target.db)
 
     reply = target.post(PATH, game_body(TEST_KEY, user, password, 1230, program[1]))
 
     assert_answer(reply, code, target.version)
-    stored = table_counts(target.db_path)["registrations"] - before["registrations"]
+    stored = table_counts(target.db)["registrations"] - before["registrations"]
     assert stored == (1 if code == 0 else 0)
 
 
@@ -75,7 +75,7 @@ def test_suspicious_registrations_are_kept_out_of_the_standings(target, member, 
     assert row[-1] == flags
     assert row[0] == (-2_000_000_000 if case == "tampered" else 2_000_000_000)
     assert row[4] == (None if case == "unknown build" else "win32")
-    assert user not in top_users(target.db_path)
+    assert user not in top_users(target.db)
 
 
 def test_replayed_request_is_answered_again_but_stored_once(target, member, program):
@@ -149,9 +149,9 @@ MALFORMED = list(_malformed_bodies("x@example.com", "pw", (1, 1)))
 def test_malformed_request_is_refused_without_change(target, member, program, case):
     user, password = member
     data = _malformed_bodies(user, password, program[1])[case]
-    before = table_counts(target.db_path)
+    before = table_counts(target.db)
     assert_refused(target.post(PATH, data))
-    assert table_counts(target.db_path) == before
+    assert table_counts(target.db) == before
 
 
 @pytest.mark.parametrize("size, accepted", [(64 * 1024, True), (64 * 1024 + 1, False),
@@ -183,15 +183,15 @@ INJECTIONS = [
 def test_injection_in_text_fields_is_only_data(target, program, field, payload):
     user = payload + unique_name("@") if field == "f1" else unique_name()
     password = payload[:16] if field == "f3" else "pw"
-    add_member(target.db_path, user, password)
+    add_member(target.db, user, password)
     fields = game_fields(TEST_KEY, user, password, 999, program[1])
     if field in ("f7", "fg", "fh", "fi"):
         fields[field] = scramble(payload.encode(), TEST_KEY)
-    before = table_counts(target.db_path)
+    before = table_counts(target.db)
 
     assert_answer(target.post(PATH, body(fields)), 0, target.version)
 
-    after = table_counts(target.db_path)
+    after = table_counts(target.db)
     assert after == dict(before, registrations=before["registrations"] + 1)
     (row,) = registrations_of(target, user)
     if field == "f7":

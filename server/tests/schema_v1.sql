@@ -1,5 +1,5 @@
--- Tables of the competition server's SQLite database, applied once to a new database file.
--- schema_version tells a later server which revision a file holds, so it can upgrade it.
+-- The schema of the first, single-process server's SQLite files (schema_version 1), kept as it
+-- was so the upgrade tests can make such a file and check that a newer server keeps its data.
 
 CREATE TABLE schema_version (
     version INTEGER NOT NULL

@@ -1,0 +1,85 @@
+"""The tables as the queries see them, at the newest schema revision. They are not created from
+here: the revisions under migrations/versions/ make and change the tables of both databases.
+
+Times are UTC ISO 8601 text made by the server (as the first schema had them), so they compare
+and sort alike in SQLite and PostgreSQL and copy between them unchanged.
+"""
+
+from sqlalchemy import (BigInteger, Column, ForeignKey, Integer, LargeBinary, MetaData, Table,
+                        Text)
+
+# BIGINT does not make the rowid alias in SQLite; there INTEGER is 64 bits anyway.
+ROW_ID = BigInteger().with_variant(Integer(), "sqlite")
+
+metadata = MetaData()
+
+# Values the server makes for itself, such as the secret that signs session cookies: kept in the
+# database so every worker process and machine signs alike and sessions survive a restart.
+settings = Table(
+    "settings", metadata,
+    Column("name", Text, primary_key=True),
+    Column("value", Text, nullable=False),
+)
+
+# user_name is unique without regard to case (the index is on lower(user_name)).
+members = Table(
+    "members", metadata,
+    Column("id", Integer, primary_key=True),
+    Column("user_name", Text, nullable=False),
+    Column("password_hash", Text, nullable=False),
+    Column("created_at", Text, nullable=False),
+)
+
+# One row per accepted registration; see db.py for flags and verification.
+registrations = Table(
+    "registrations", metadata,
+    Column("id", ROW_ID, primary_key=True),
+    Column("member_id", Integer, ForeignKey("members.id"), nullable=False),
+    Column("score", Integer, nullable=False),
+    Column("best_game_time", Integer, nullable=False),
+    Column("total_play_time", Integer, nullable=False),
+    Column("computer_id", Text, nullable=False),
+    Column("build", Text),
+    Column("program_size", BigInteger, nullable=False),   # unsigned 32-bit values
+    Column("program_crc32", BigInteger, nullable=False),
+    Column("system", Text, nullable=False),
+    Column("clock_rate", Integer, nullable=False),
+    Column("received_at", Text, nullable=False),
+    Column("flags", Integer, nullable=False, server_default="0"),
+    Column("request_digest", Text, nullable=False, unique=True),
+    Column("verification", Text, nullable=False, server_default="unverified"),
+    Column("verification_reason", Text),
+    Column("verified_at", Text),
+)
+
+# The replay a registration carried, kept for good; apart from the registrations so the
+# standings' queries never read the blobs.
+replays = Table(
+    "replays", metadata,
+    Column("registration_id", ROW_ID, ForeignKey("registrations.id"), primary_key=True),
+    Column("data", LargeBinary, nullable=False),
+)
+
+# Replays waiting for a verifier. A verifier leases a row until lease_expires_at; the row goes
+# when the verdict is written, so a verifier that dies leaves its row to be leased again.
+verification_queue = Table(
+    "verification_queue", metadata,
+    Column("registration_id", ROW_ID, ForeignKey("registrations.id"), primary_key=True),
+    Column("queued_at", Text, nullable=False),
+    Column("leased_by", Text),
+    Column("lease_expires_at", Text),
+    Column("attempts", Integer, nullable=False, server_default="0"),
+)
+
+send_game_requests = Table(
+    "send_game_requests", metadata,
+    Column("id", ROW_ID, primary_key=True),
+    Column("computer_id", Text, nullable=False),
+    Column("game_id", Text, nullable=False),
+    Column("sender", Text, nullable=False),
+    Column("recipient", Text, nullable=False),
+    Column("received_at", Text, nullable=False),
+)
+
+# Tables in an order that keeps foreign keys satisfied while copying rows.
+COPY_ORDER = (settings, members, registrations, replays, verification_queue, send_game_requests)
