@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "shell/shell_trace.h"
 #include "sys/key_state.h"
 #include "sys/sdl/sdl_keys.h"
 
@@ -254,6 +255,8 @@ void SdlDisplay::followFullScreenWish() {
   fullScreen = window.fullScreenWanted();
   // The desktop's own mode: the canvas is scaled and centred in it, no mode is switched.
   SDL_SetWindowFullscreen(sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  shellTrace(std::string("{\"event\":\"fullscreen\",\"on\":") + (fullScreen ? "true" : "false") +
+             "}");
 }
 
 void SdlDisplay::present() {
@@ -265,4 +268,8 @@ void SdlDisplay::present() {
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, nullptr);
   SDL_RenderPresent(renderer);
+  if (!presentedOnce) {
+    presentedOnce = true;
+    shellTrace("{\"event\":\"first-present\"}");
+  }
 }

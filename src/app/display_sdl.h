@@ -34,5 +34,6 @@ class SdlDisplay : public DrawnFront {
   SDL_Texture* texture = nullptr;
   int32_t scale_ = 2;
   bool fullScreen = false;
-  bool altAlone = false;  // Alt is held and no other key was pressed since
+  bool altAlone = false;
+  bool presentedOnce = false;  // Alt is held and no other key was pressed since
 };

@@ -165,7 +165,8 @@ class NativeDesktop:
         time.sleep(0.2)
 
     def geometry(self):
-        """x, y, width, height of the window on the display."""
+        """x, y, width, height of the window on the display (the size is what counts: with a
+        window manager the position may be the frame's)."""
         out = self.xdotool("getwindowgeometry", "--shell", self.window, check=False)
         values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
         return tuple(int(values.get(k, 0)) for k in ("X", "Y", "WIDTH", "HEIGHT"))
@@ -194,9 +195,8 @@ class NativeDesktop:
     def click(self, canvas_x, canvas_y, button=1):
         """A click at a point of the canvas (the 552 x 335 layout)."""
         scale, left, top = self.canvas_placement()
-        x, y, _, _ = self.geometry()
-        self.xdotool("mousemove", "--sync", x + left + canvas_x * scale + scale // 2,
-                     y + top + canvas_y * scale + scale // 2)
+        self.xdotool("mousemove", "--window", self.window, "--sync",
+                     left + canvas_x * scale + scale // 2, top + canvas_y * scale + scale // 2)
         time.sleep(0.05)
         self.xdotool("click", button)
         time.sleep(0.1)
