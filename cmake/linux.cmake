@@ -60,3 +60,14 @@ plimo_warnings(plimo)
 if(NOT PLIMO_PROGRAM_ONLY)
   include(${CMAKE_SOURCE_DIR}/tests/linux/tests.cmake)
 endif()
+
+# `cmake --install`: the program, its desktop entry and its icon where desktops look for them.
+include(GNUInstallDirs)
+install(TARGETS plimo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/plimo-adventures.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size 16 32 48)
+  install(FILES ${PLIMO_LINUX_ASSETS}/icon_341_${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME plimo-adventures.png)
+endforeach()

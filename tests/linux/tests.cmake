@@ -19,3 +19,6 @@ foreach(case ${PLIMO_LINUX_CASES})
     LABELS linux TIMEOUT 300
     ENVIRONMENT "PLIMO_LINUX_EXE=$<TARGET_FILE:plimo>;PLIMO_ASSETS=${CMAKE_BINARY_DIR}/assets;PLIMO_ARTEFACTS=${CMAKE_BINARY_DIR}/artefacts/linux")
 endforeach()
+
+add_test(NAME linux_install COMMAND ${CMAKE_SOURCE_DIR}/tests/linux/check_install.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(linux_install PROPERTIES LABELS linux)
