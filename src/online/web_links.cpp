@@ -19,8 +19,7 @@ void openCanonical(const std::string& address) {
   auto http = sys::make<sys::HttpClient>();
   sys::HttpFailure ignored;  // a report nobody reads
   if (http->connect(PLIMO_SCORE_HOST, PLIMO_HTTP_PORT, ignored)) {
-    if (http->canonicalizeAddress(address.c_str(), canonical, sizeof canonical))
-      chosen = canonical;
+    if (http->canonicalizeAddress(address.c_str(), canonical, sizeof canonical)) chosen = canonical;
     http->disconnect();
   }
   openBrowser(chosen);

@@ -10,7 +10,8 @@
 
 namespace sys {
 
-// How a step failed: a code and a text, recorded by the caller as they are.
+// How a step failed: a code and a text, recorded by the caller as they are. The code is the
+// library's own error number (WinInet's 12000s; kCurlFailureBase + the CURLcode for libcurl).
 struct HttpFailure {
   // The HTTP library or one of its functions is missing (the only negative code a back end gives).
   static constexpr int32_t kNoLibrary = -1;

@@ -49,9 +49,14 @@ class FakeXdgOpen : public ::testing::Test {
                       "#!/bin/sh\n"
                       "{ echo $#; for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"
                       "  if [ -e /proc/$$/fd/$PLIMO_GAME_FD ]; then echo inherited; "
-                      "else echo closed; fi; } > '" + record + ".part'\n"
-                      "mv '" + record + ".part' '" + record + "'\n"
-                      "read line < '" + gate + "'\n");
+                      "else echo closed; fi; } > '" +
+                          record +
+                          ".part'\n"
+                          "mv '" +
+                          record + ".part' '" + record +
+                          "'\n"
+                          "read line < '" +
+                          gate + "'\n");
     ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0700), 0);
     setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
     // A file the game holds open, as its settings lock or a socket, which a browser must not get.
@@ -98,10 +103,9 @@ class FakeXdgOpen : public ::testing::Test {
 
 TEST_F(FakeXdgOpen, TheAddressIsOneArgumentThatNoShellSees) {
   const std::string hostile =
-      "http://127.0.0.1/page.asp?a=$(touch " + folder / "ran" +
-      ")&b=`id`;c|d && e 'f\" g\\h\n* ~";
-  for (const std::string& address : {std::string("http://127.0.0.1/redirect.asp?gameid=25"),
-                                     hostile}) {
+      "http://127.0.0.1/page.asp?a=$(touch " + folder / "ran" + ")&b=`id`;c|d && e 'f\" g\\h\n* ~";
+  for (const std::string& address :
+       {std::string("http://127.0.0.1/redirect.asp?gameid=25"), hostile}) {
     SCOPED_TRACE(address);
     RecordingBoxes boxes;
     openBrowser(address.c_str());

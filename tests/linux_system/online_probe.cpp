@@ -90,10 +90,11 @@ int main(int argc, char** argv) {
     std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(*p));
     hex += pair;
   }
-  std::printf("{\"returned\": %d, \"result\": %d, \"version\": %d, \"message_hex\": \"%s\", "
-              "\"seconds\": %.3f}\n",
-              returned, static_cast<int>(request.resultCode),
-              static_cast<int>(request.versionNumber), hex.c_str(), seconds);
+  std::printf(
+      "{\"returned\": %d, \"result\": %d, \"version\": %d, \"message_hex\": \"%s\", "
+      "\"seconds\": %.3f}\n",
+      returned, static_cast<int>(request.resultCode), static_cast<int>(request.versionNumber),
+      hex.c_str(), seconds);
   sys::install<sys::SystemInfo>(nullptr);
   return 0;
 }

@@ -60,8 +60,9 @@ TEST(SettingsFormat, EveryNameAndValueComesBackAsItWent) {
   game.set("other type", value(7, std::string("a\0b\0", 4)));
   game.set("no bytes", value(3, ""));
   document.section("SOFTWARE\\nim-bari\\ComputerID", "classx")
-      .set("ID", value(3, std::string("\x00\x11\x22\x33\x44\x55\x66\x77\x88\x99\xaa\xbb\xcc\xdd\xee\xff",
-                                      16)));
+      .set("ID",
+           value(3, std::string("\x00\x11\x22\x33\x44\x55\x66\x77\x88\x99\xaa\xbb\xcc\xdd\xee\xff",
+                                16)));
   document.section("[a]=\nb", "");
 
   const std::string text = sys::formatSettings(document);
@@ -105,28 +106,28 @@ TEST(SettingsFormat, ReadsAsTheRegistryWouldBeWrittenDown) {
 
 TEST(SettingsFormat, ATextWithAnyLineItDoesNotAllowIsRefusedWhole) {
   const char* damaged[] = {
-      "time=dword:1\n",                        // a value outside a section
-      "[k]\ntime\n",                           // no "="
-      "[k]\ntime=dword:4294967296\n",          // past 32 bits
-      "[k]\ntime=dword:-1\n",                  // a sign
-      "[k]\ntime=dword:0012\n",                // leading zeros
-      "[k]\ntime=dword:\n",                    // no digits
-      "[k]\ntime=qword:1\n",                   // an unknown type
-      "[k]\nID=hex:abc\n",                     // half a byte
-      "[k]\nID=hex:zz\n",                      // not hex
-      "[k]\nID=hex(:00\n",                     // a type without its end
-      "[k]\nID=hex(99999999999):00\n",         // a type past 32 bits
-      "[k]\nname=sz:a\\qb\n",                  // an unknown escape
-      "[k]\nname=sz:a\\x4\n",                  // a cut escape
-      "[k]\nname=sz:a\\\n",                    // an escape cut by the line end
-      "[k]\nname=sz:a=b\n",                    // a bare "="
-      "[k]\nname=sz:a\tb\n",                   // a bare control byte
-      "[k]\n@class=a\n@class=b\n",             // the class twice
-      "[k]\n@other=1\n",                       // an unknown entry
-      "[k]\nname=sz:a\nNAME=sz:b\n",           // a value twice, whatever its case
-      "[k]\n[K]\n",                            // a section twice, whatever its case
-      "[k\n",                                  // a section without its end
-      "[k]]\n",                                // a bare "]"
+      "time=dword:1\n",                 // a value outside a section
+      "[k]\ntime\n",                    // no "="
+      "[k]\ntime=dword:4294967296\n",   // past 32 bits
+      "[k]\ntime=dword:-1\n",           // a sign
+      "[k]\ntime=dword:0012\n",         // leading zeros
+      "[k]\ntime=dword:\n",             // no digits
+      "[k]\ntime=qword:1\n",            // an unknown type
+      "[k]\nID=hex:abc\n",              // half a byte
+      "[k]\nID=hex:zz\n",               // not hex
+      "[k]\nID=hex(:00\n",              // a type without its end
+      "[k]\nID=hex(99999999999):00\n",  // a type past 32 bits
+      "[k]\nname=sz:a\\qb\n",           // an unknown escape
+      "[k]\nname=sz:a\\x4\n",           // a cut escape
+      "[k]\nname=sz:a\\\n",             // an escape cut by the line end
+      "[k]\nname=sz:a=b\n",             // a bare "="
+      "[k]\nname=sz:a\tb\n",            // a bare control byte
+      "[k]\n@class=a\n@class=b\n",      // the class twice
+      "[k]\n@other=1\n",                // an unknown entry
+      "[k]\nname=sz:a\nNAME=sz:b\n",    // a value twice, whatever its case
+      "[k]\n[K]\n",                     // a section twice, whatever its case
+      "[k\n",                           // a section without its end
+      "[k]]\n",                         // a bare "]"
   };
   for (const char* text : damaged) {
     SCOPED_TRACE(text);
@@ -290,13 +291,20 @@ TEST_F(SettingsFileTest, ADamagedOrUnreadableFileGivesDefaultsUntilTheNextWriteR
     const char* name;
     void (*damage)(const std::string& path);
   } cases[] = {
-      {"not settings", [](const std::string& p) { TempFolder::write(p, "\x7f" "ELF\x01 garbage"); }},
-      {"cut short", [](const std::string& p) {
+      {"not settings",
+       [](const std::string& p) {
+         TempFolder::write(p,
+                           "\x7f"
+                           "ELF\x01 garbage");
+       }},
+      {"cut short",
+       [](const std::string& p) {
          TempFolder::write(p, "[SOFTWARE\\\\nimbari\\\\Plimo_Adventures]\ntime=dword:12");
          truncate(p.c_str(), 47);
        }},
       {"a folder", [](const std::string& p) { mkdir(p.c_str(), 0700); }},
-      {"too large", [](const std::string& p) {
+      {"too large",
+       [](const std::string& p) {
          TempFolder::write(p, "[SOFTWARE\\\\nimbari\\\\Plimo_Adventures]\ntime=dword:5\n" +
                                   std::string(SettingsFile::kMaxBytes, '#'));
        }},
@@ -401,14 +409,15 @@ TEST_F(SettingsFileTest, AnUnusableFolderLeavesTheGameOnDefaultsWithOneWarning) 
     const char* name;
     void (*prepare)(const TempFolder& folder);
   } cases[] = {
-      {"the folder is a file", [](const TempFolder& f) {
+      {"the folder is a file",
+       [](const TempFolder& f) {
          mkdir((f / "config").c_str(), 0700);
          TempFolder::write(f / "config/plimo", "a file");
        }},
-      {"a folder on the way is a file", [](const TempFolder& f) {
-         TempFolder::write(f / "config", "a file");
-       }},
-      {"the folder is read-only, with settings in it", [](const TempFolder& f) {
+      {"a folder on the way is a file",
+       [](const TempFolder& f) { TempFolder::write(f / "config", "a file"); }},
+      {"the folder is read-only, with settings in it",
+       [](const TempFolder& f) {
          mkdir((f / "config").c_str(), 0755);
          mkdir((f / "config/plimo").c_str(), 0755);
          TempFolder::write(f / "config/plimo/settings.ini",
@@ -417,9 +426,8 @@ TEST_F(SettingsFileTest, AnUnusableFolderLeavesTheGameOnDefaultsWithOneWarning) 
          chmod((f / "config/plimo/settings.ini").c_str(), 0644);
          chmod((f / "config/plimo").c_str(), 0555);
        }},
-      {"the folder above is read-only", [](const TempFolder& f) {
-         mkdir((f / "config").c_str(), 0555);
-       }},
+      {"the folder above is read-only",
+       [](const TempFolder& f) { mkdir((f / "config").c_str(), 0555); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,8 +26,8 @@ TEST(LinuxSystemFacts, TheKernelReleaseIsPackedAsTheVersionWord) {
       {"4.19.300rc1+", 4u | 19u << 8 | 300u << 16},
       {"3.2", 3u | 2u << 8},
       {"6.1.32767", 6u | 1u << 8 | 32767u << 16},
-      {"6.1.32768", 6u | 1u << 8},               // a build past 15 bits counts as 0
-      {"256.1.1", 1u << 8 | 1u << 16},           // so does a major past a byte
+      {"6.1.32768", 6u | 1u << 8},      // a build past 15 bits counts as 0
+      {"256.1.1", 1u << 8 | 1u << 16},  // so does a major past a byte
       {"6.99999999999999999999.1", 6u | 1u << 16},
       {"", 0},
       {"linux", 0},
@@ -44,8 +44,8 @@ TEST(LinuxSystemFacts, TheMachineNameGivesTheProcessorType) {
     const char* machine;
     uint32_t type;
   } cases[] = {
-      {"i386", 386},   {"i486", 486},  {"i586", 586},      {"i686", 586}, {"x86_64", 8664},
-      {"mips", 4000},  {"alpha", 21064}, {"aarch64", 0},   {"", 0},       {"x86_64 ", 0},
+      {"i386", 386},  {"i486", 486},    {"i586", 586},  {"i686", 586}, {"x86_64", 8664},
+      {"mips", 4000}, {"alpha", 21064}, {"aarch64", 0}, {"", 0},       {"x86_64 ", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(sys::processorTypeOf(c.machine), c.type) << c.machine;
 }
@@ -56,8 +56,8 @@ TEST(LinuxSystemInfo, ReportsThisMachineAndThisProgram) {
   ASSERT_EQ(uname(&names), 0);
   EXPECT_EQ(system.versionWord(), sys::packedVersionWord(names.release));
   EXPECT_EQ(system.processorType(), sys::processorTypeOf(names.machine));
-  EXPECT_NEAR(static_cast<double>(system.calendarSeconds()), static_cast<double>(std::time(nullptr)),
-              2.0);
+  EXPECT_NEAR(static_cast<double>(system.calendarSeconds()),
+              static_cast<double>(std::time(nullptr)), 2.0);
 
   char path[PATH_MAX];
   ASSERT_TRUE(system.programFilePath(path, sizeof path));

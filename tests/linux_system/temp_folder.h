@@ -20,13 +20,16 @@ class TempFolder {
   ~TempFolder() {
     if (path.empty()) return;
     // Folders made read-only by a test are opened up again first, so everything can go.
-    nftw(path.c_str(), [](const char* p, const struct stat*, int type, struct FTW*) {
-      if (type == FTW_D || type == FTW_DP) chmod(p, 0700);
-      return 0;
-    }, 16, FTW_PHYS);
-    nftw(path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) {
-      return remove(p);
-    }, 16, FTW_DEPTH | FTW_PHYS);
+    nftw(
+        path.c_str(),
+        [](const char* p, const struct stat*, int type, struct FTW*) {
+          if (type == FTW_D || type == FTW_DP) chmod(p, 0700);
+          return 0;
+        },
+        16, FTW_PHYS);
+    nftw(
+        path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); },
+        16, FTW_DEPTH | FTW_PHYS);
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;

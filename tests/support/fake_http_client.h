@@ -57,9 +57,8 @@ class FakeHttpClient : public sys::HttpClient {
     s_.path = path;
     return !fails(FakeHttpScript::Step::OpenRequest, failure);
   }
-  bool sendRequest(const char* header, uint32_t headerLength, const char* body,
-                   uint32_t bodyLength, uint32_t replyLimit, int32_t& status,
-                   sys::HttpFailure& failure) override {
+  bool sendRequest(const char* header, uint32_t headerLength, const char* body, uint32_t bodyLength,
+                   uint32_t replyLimit, int32_t& status, sys::HttpFailure& failure) override {
     s_.calls.push_back("sendRequest");
     s_.header.assign(header, headerLength);
     s_.body.assign(body, bodyLength);
@@ -113,8 +112,9 @@ class FakeHttp {
  public:
   FakeHttp() {
     current() = &script;
-    sys::installMaker<sys::HttpClient>(
-        []() -> std::unique_ptr<sys::HttpClient> { return std::make_unique<FakeHttpClient>(*current()); });
+    sys::installMaker<sys::HttpClient>([]() -> std::unique_ptr<sys::HttpClient> {
+      return std::make_unique<FakeHttpClient>(*current());
+    });
   }
   ~FakeHttp() {
     sys::installMaker<sys::HttpClient>(nullptr);

@@ -63,9 +63,9 @@ TEST_F(RegistrationPost, SendsTheFormToTheScoreServerStepByStep) {
   EXPECT_EQ(registerScore(request), 0);
 
   const FakeHttpScript& sent = http.script;
-  EXPECT_EQ(sent.calls, (std::vector<std::string>{"connect", "openRequest", "sendRequest",
-                                                  "readReply", "readReply", "closeRequest",
-                                                  "disconnect"}));
+  EXPECT_EQ(sent.calls,
+            (std::vector<std::string>{"connect", "openRequest", "sendRequest", "readReply",
+                                      "readReply", "closeRequest", "disconnect"}));
   EXPECT_EQ(sent.host, PLIMO_SCORE_HOST);
   EXPECT_EQ(sent.port, static_cast<uint32_t>(PLIMO_HTTP_PORT));
   EXPECT_EQ(sent.verb, "POST");
@@ -153,15 +153,31 @@ TEST_F(RegistrationPost, AFailureAtAnyStepIsRecordedAsTheLibraryGaveIt) {
       {"no library", Step::Connect, -1, -1, kResultNoInternetLayer, {"connect"}},
       {"no connection", Step::Connect, 12029, -1, 12029, {"connect"}},
       {"no request", Step::OpenRequest, 12007, -2, 12007, {"connect", "openRequest", "disconnect"}},
-      {"sending", Step::Send, 20007, -2, 20007,
+      {"sending",
+       Step::Send,
+       20007,
+       -2,
+       20007,
        {"connect", "openRequest", "sendRequest", "closeRequest", "disconnect"}},
-      {"reading", Step::Read, 20056, -2, 20056,
+      {"reading",
+       Step::Read,
+       20056,
+       -2,
+       20056,
        {"connect", "openRequest", "sendRequest", "readReply", "readReply", "closeRequest",
         "disconnect"}},
       // A library's number that would read as one of the server's answers is none.
-      {"a code like an answer", Step::Send, 0, -2, kResultNoAnswer,
+      {"a code like an answer",
+       Step::Send,
+       0,
+       -2,
+       kResultNoAnswer,
        {"connect", "openRequest", "sendRequest", "closeRequest", "disconnect"}},
-      {"a code like registered again", Step::Read, 1, -2, kResultNoAnswer,
+      {"a code like registered again",
+       Step::Read,
+       1,
+       -2,
+       kResultNoAnswer,
        {"connect", "openRequest", "sendRequest", "readReply", "readReply", "closeRequest",
         "disconnect"}},
   };

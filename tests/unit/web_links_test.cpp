@@ -77,8 +77,8 @@ TEST_F(WebLinks, WithoutACanonicalFormTheAddressGoesAsBuilt) {
     browser.opened.clear();
     sendGameToFriend(kGameId, "me@example.com", "bo b&c@example.com");
     ASSERT_EQ(browser.opened.size(), 1u);
-    EXPECT_EQ(browser.opened[0], sendGameAddress(guidText(computerId()), kGameId,
-                                                 "me@example.com", "bo b&c@example.com"));
+    EXPECT_EQ(browser.opened[0], sendGameAddress(guidText(computerId()), kGameId, "me@example.com",
+                                                 "bo b&c@example.com"));
     EXPECT_NE(browser.opened[0].find("&to=bo%20b%26c%40example.com"), std::string::npos);
   }
 }

@@ -70,9 +70,8 @@ class CurlClient : public HttpClient {
     return true;
   }
 
-  bool sendRequest(const char* header, uint32_t headerLength, const char* body,
-                   uint32_t bodyLength, uint32_t replyLimit, int32_t& status,
-                   HttpFailure& failure) override {
+  bool sendRequest(const char* header, uint32_t headerLength, const char* body, uint32_t bodyLength,
+                   uint32_t replyLimit, int32_t& status, HttpFailure& failure) override {
     status = 0;
     if (!opened_) {
       fail(failure, CURLE_FAILED_INIT, "no request");

@@ -103,8 +103,10 @@ SettingsFile::Found SettingsFile::load(SettingsDocument& document) {
   if (readWholeFile(path_, kMaxBytes, bytes) &&
       parseSettings(std::string(bytes.begin(), bytes.end()), document))
     return Found::Document;
-  warn(path_ + " is damaged or unreadable: the game plays with default settings, and the next "
-               "change replaces it (the old file kept as " + path_ + ".damaged)");
+  warn(path_ +
+       " is damaged or unreadable: the game plays with default settings, and the next "
+       "change replaces it (the old file kept as " +
+       path_ + ".damaged)");
   return Found::Damaged;
 }
 
@@ -126,7 +128,8 @@ bool SettingsFile::makeFolder() {
   }
   struct stat info;
   if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    warn("the settings folder " + folder + " is not a folder: the game plays with default "
+    warn("the settings folder " + folder +
+         " is not a folder: the game plays with default "
          "settings");
     return false;
   }
@@ -195,8 +198,7 @@ bool SettingsFile::openSection(const std::string& section, const std::string& cl
   });
 }
 
-bool SettingsFile::read(const std::string& section, const std::string& name,
-                        SettingsValue& value) {
+bool SettingsFile::read(const std::string& section, const std::string& name, SettingsValue& value) {
   SettingsDocument document;
   if (load(document) != Found::Document) return false;
   const SettingsSection* s = document.find(section);

@@ -186,8 +186,7 @@ SettingsSection* SettingsDocument::find(const std::string& path) {
   return nullptr;
 }
 
-SettingsSection& SettingsDocument::section(const std::string& path,
-                                           const std::string& className) {
+SettingsSection& SettingsDocument::section(const std::string& path, const std::string& className) {
   if (SettingsSection* found = find(path)) return *found;
   sections.push_back(SettingsSection{path, className, {}});
   return sections.back();
@@ -245,8 +244,7 @@ bool parseSettings(const std::string& text, SettingsDocument& document) {
     if (!equals || *begin == '@') return false;
     std::string name;
     SettingsValue value;
-    if (!unescape(begin, equals, name) || current->find(name) ||
-        !parseData(equals + 1, end, value))
+    if (!unescape(begin, equals, name) || current->find(name) || !parseData(equals + 1, end, value))
       return false;
     current->values.emplace_back(name, value);
   }

@@ -45,7 +45,7 @@ uint32_t processorTypeOf(const char* machine) {
     uint32_t type;
   };
   static const Entry kTable[] = {
-      {"i386", 386}, {"i486", 486},  {"i586", 586},      {"i686", 586},
+      {"i386", 386},    {"i486", 486},  {"i586", 586},    {"i686", 586},
       {"x86_64", 8664}, {"mips", 4000}, {"alpha", 21064},
   };
   if (!machine) return 0;

@@ -131,8 +131,8 @@ class WinInetClient : public HttpClient {
       lastResponse(failure);
       return false;
     }
-    connection_ = library.internetConnect(internet_, host, static_cast<INTERNET_PORT>(port), "",
-                                          "", INTERNET_SERVICE_HTTP, 0, 0);
+    connection_ = library.internetConnect(internet_, host, static_cast<INTERNET_PORT>(port), "", "",
+                                          INTERNET_SERVICE_HTTP, 0, 0);
     if (!connection_) {
       lastResponse(failure);
       disconnect();
@@ -145,8 +145,8 @@ class WinInetClient : public HttpClient {
     closeRequest();
     // WinInet's default HTTP version, no referrer, no accept types, no flags, context 0.
     if (connection_)
-      request_ = theLibrary.httpOpenRequest(connection_, verb, path, nullptr, nullptr, nullptr, 0,
-                                            0);
+      request_ =
+          theLibrary.httpOpenRequest(connection_, verb, path, nullptr, nullptr, nullptr, 0, 0);
     if (!request_) {
       lastResponse(failure);
       return false;
@@ -154,9 +154,8 @@ class WinInetClient : public HttpClient {
     return true;
   }
 
-  bool sendRequest(const char* header, uint32_t headerLength, const char* body,
-                   uint32_t bodyLength, uint32_t, int32_t& status,
-                   HttpFailure& failure) override {
+  bool sendRequest(const char* header, uint32_t headerLength, const char* body, uint32_t bodyLength,
+                   uint32_t, int32_t& status, HttpFailure& failure) override {
     status = 0;
     // WinInet takes the body as writable memory but does not write to it.
     if (!request_ || theLibrary.httpSendRequest(request_, header, headerLength,
