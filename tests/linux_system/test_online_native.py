@@ -144,16 +144,12 @@ class RealServer(OnlineCase):
         self.register(MEMBER, PASSWORD, 4322)
         self.assertEqual(server.registrations()[1]["computer_id"], stored_identity(self.config))
 
-        # The password is in no setting and no line the server logged.
+        # The password is in no setting and no line the server logged. (No server at all is a
+        # case of HostileServers: this port is shared, and another server may take it at once.)
         server.stop()
         for place in (os.path.join(self.config, "plimo", "settings.ini"), server.log.name):
             with open(place, "rb") as f:
                 self.assertNotIn(PASSWORD.encode(), f.read(), place)
-
-        # No server: curl's failure, no answer of a server's, and no wait.
-        answer = self.register(MEMBER, PASSWORD)
-        self.assertEqual((answer["result"], answer["returned"]), (COULDNT_CONNECT, -2))
-        self.assertIn("connect", answer["message"].lower())
 
     def test_a_server_that_cannot_read_the_form_is_no_answer(self):
         # Another key: the server answers HTTP 400 with a body that starts with a number.
@@ -311,7 +307,8 @@ class HostileServers(OnlineCase):
         with socket.create_server(("127.0.0.1", 0)) as s:
             port = s.getsockname()[1]
         answer = probe(["post", str(port), MEMBER, PASSWORD, "1200"], self.config)
-        self.assertEqual(answer["result"], COULDNT_CONNECT)
+        self.assertEqual((answer["result"], answer["returned"]), (COULDNT_CONNECT, 0))
+        self.assertIn("connect", answer["message"].lower())
 
 
 if __name__ == "__main__":
