@@ -39,3 +39,9 @@ foreach(case RealServer HostileServers)
     ENVIRONMENT "PLIMO_PROBE=$<TARGET_FILE:plimo_online_probe>;PLIMO_PROBE_RECORD=${CMAKE_BINARY_DIR}/online_probe_build.json;PLIMO_BUILD_DIR=${CMAKE_BINARY_DIR};PLIMO_SCORE_HOST=${PLIMO_SCORE_HOST};PLIMO_HTTP_PORT=${PLIMO_HTTP_PORT}")
 endforeach()
 set_tests_properties(linux_online.RealServer PROPERTIES RESOURCE_LOCK plimo_http_port)
+
+# The settings file's text is fuzzed with the other targets (tests/fuzz/settings_file_fuzz.cpp),
+# over the one file of the Linux back ends it needs, instrumented with the target.
+if(TARGET settings_file_fuzz)
+  target_sources(settings_file_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src/sys/linux/settings_format.cpp)
+endif()

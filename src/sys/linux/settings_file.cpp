@@ -103,10 +103,8 @@ SettingsFile::Found SettingsFile::load(SettingsDocument& document) {
   if (readWholeFile(path_, kMaxBytes, bytes) &&
       parseSettings(std::string(bytes.begin(), bytes.end()), document))
     return Found::Document;
-  warn(path_ +
-       " is damaged or unreadable: the game plays with default settings, and the next "
-       "change replaces it (the old file kept as " +
-       path_ + ".damaged)");
+  warn(path_ + " is damaged or unreadable: the game plays with default settings, and the next " +
+       "change replaces it (the old file kept as " + path_ + ".damaged)");
   return Found::Damaged;
 }
 
@@ -129,8 +127,7 @@ bool SettingsFile::makeFolder() {
   struct stat info;
   if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     warn("the settings folder " + folder +
-         " is not a folder: the game plays with default "
-         "settings");
+         " is not a folder: the game plays with default settings");
     return false;
   }
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
