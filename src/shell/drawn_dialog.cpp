@@ -285,10 +285,8 @@ void DrawnDialog::fieldKey(Control& field, const ShellKeyEvent& event) {
     case ShellKey::Delete:
       if (field.cursor < field.text.size()) field.text.erase(field.cursor, 1);
       break;
-    case ShellKey::Space:
-      typed(" ");
-      return;
     default:
+      // Space and every other character arrive as typed text.
       return;
   }
   keepCursorShown(field);

@@ -233,6 +233,17 @@ class NativeDesktop:
         if not wait_until(lambda: self.scene() == name, timeout=timeout, interval=0.3):
             raise AssertionError("the game does not show the %s scene" % name)
 
+    @staticmethod
+    def dialog_point(width_units, height_units, x_units, y_units):
+        """A point of a dialog laid out in dialog units (as its template gives them), on the
+        canvas: drawn dialogs are centred, a unit is 7/4 of a pixel, under an 18-pixel title bar
+        inside a 2-pixel border. The point is 10 pixels into the control."""
+        width = width_units * 7 // 4 + 4
+        height = height_units * 7 // 4 + 18 + 4
+        left = (CANVAS_WIDTH - width) // 2 + 2
+        top = (CANVAS_HEIGHT - height) // 2 + 2 + 18
+        return left + x_units * 7 // 4 + 10, top + y_units * 7 // 4 + 8
+
     def trace(self):
         if not os.path.exists(self.trace_path):
             return []
