@@ -56,6 +56,7 @@ int main() {
   window->buttonBar().createButtons(window->handle());
   SdlDisplay display(*window);
   if (!display.open(kTitle)) return 1;
+  shared.sound.openDirectSound(window->handle());
 
   shared.catalogue.attachWindow(window->handle());
   shared.catalogue.setButtonBar(&window->buttonBar());
