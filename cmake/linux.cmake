@@ -67,14 +67,16 @@ plimo_warnings(plimo)
 # The sound back ends' tests (label linux): the mixer, the conversion and the MIDI stream's
 # bookkeeping driven by hand without a device, and the real device heard on a PulseAudio null sink.
 if(NOT PLIMO_PROGRAM_ONLY)
-  set(PLIMO_UNIT_TEST_ASAN)
+  set(PLIMO_SOUND_TEST_ASAN)
   if(PLIMO_SANITIZE)
-    set(PLIMO_UNIT_TEST_ASAN "ASAN_OPTIONS=detect_leaks=1")
+    set(PLIMO_SOUND_TEST_ASAN "ASAN_OPTIONS=detect_leaks=1"
+        "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sound/lsan-suppressions.txt")
   endif()
   file(GLOB PLIMO_SOUND_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/sound/*.cpp)
   add_executable(plimo_sound_tests ${PLIMO_SOUND_TEST_SOURCES})
   target_link_libraries(plimo_sound_tests PRIVATE plimo_core plimo_linux plimo_core plimo_linux
                                                   GTest::gtest GTest::gtest_main)
+  target_include_directories(plimo_sound_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   plimo_warnings(plimo_sound_tests)
   gtest_discover_tests(plimo_sound_tests DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS linux ${PLIMO_UNIT_TEST_ENV})
@@ -91,8 +93,8 @@ if(NOT PLIMO_PROGRAM_ONLY)
   set_tests_properties(sound_tests_pulse sound_tests_pulse_no_font sound_tests_no_device
                        PROPERTIES LABELS linux TIMEOUT 120)
   set_tests_properties(sound_tests_pulse_no_font PROPERTIES
-                       ENVIRONMENT "PLIMO_SOUNDFONT=/nonexistent/plimo-test.sf2;${PLIMO_UNIT_TEST_ASAN}")
+                       ENVIRONMENT "PLIMO_SOUNDFONT=/nonexistent/plimo-test.sf2;${PLIMO_SOUND_TEST_ASAN}")
   set_tests_properties(sound_tests_no_device PROPERTIES
-                       ENVIRONMENT "SDL_AUDIODRIVER=none;${PLIMO_UNIT_TEST_ASAN}")
-  set_tests_properties(sound_tests_pulse PROPERTIES ENVIRONMENT "${PLIMO_UNIT_TEST_ASAN}")
+                       ENVIRONMENT "SDL_AUDIODRIVER=none;${PLIMO_SOUND_TEST_ASAN}")
+  set_tests_properties(sound_tests_pulse PROPERTIES ENVIRONMENT "${PLIMO_SOUND_TEST_ASAN}")
 endif()

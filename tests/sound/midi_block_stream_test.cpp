@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "audio/midi_player.h"
-#include "gfx/resource_reader.h"
-#include "resource_ids.h"
+#include "support/game_song.h"
 #include "sys/sdl/midi_block_stream.h"
 
 namespace {
@@ -330,11 +329,8 @@ TEST(MidiBlockStreamPlayerTest, TheGamesSongPlaysLoopsAndStops) {
   playerOutput = &output;
   sys::installMaker<sys::MidiStream>(&makeStreamOnFakeOutput);
   {
-    ResourceReader reader;
-    ASSERT_TRUE(reader.open(uint16_t(IDR_SONG)));
     MidiPlayer player;
-    player.loadSong(reader.currentPointer(), reader.remaining());
-    ASSERT_EQ(player.state(), MidiPlayer::Ready);
+    ASSERT_TRUE(loadGameSong(player));
     player.play();
     ASSERT_EQ(player.state(), MidiPlayer::Playing);
     ASSERT_NE(output.connected, nullptr);

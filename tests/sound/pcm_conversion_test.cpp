@@ -6,21 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "pcm_format.h"
 #include "sys/sdl/pcm_conversion.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-sys::WaveFormat pcm(uint16_t channels, uint16_t bits, uint32_t rate) {
-  sys::WaveFormat format;
-  format.formatTag = 1;
-  format.channels = channels;
-  format.samplesPerSecond = rate;
-  format.bitsPerSample = bits;
-  format.blockAlign = uint16_t(channels * bits / 8);
-  return format;
-}
 
 // Amplitude of one frequency in mono samples (a single-bin Fourier sum).
 double amplitudeAt(const std::vector<float>& samples, double frequency, double rate) {
@@ -50,7 +41,7 @@ TEST(PcmConversionTest, EachSampleFormatBecomesFloat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     sys::ConvertedSound sound;
-    ASSERT_TRUE(sys::convertPcm(pcm(c.channels, c.bits, 44100), c.bytes.data(),
+    ASSERT_TRUE(sys::convertPcm(pcmFormat(c.channels, c.bits, 44100), c.bytes.data(),
                                 uint32_t(c.bytes.size()), 44100, sound));
     EXPECT_EQ(sound.channels, c.channels);
     EXPECT_EQ(sound.frames, c.expected.size() / c.channels);
@@ -62,7 +53,7 @@ TEST(PcmConversionTest, EachSampleFormatBecomesFloat) {
 TEST(PcmConversionTest, ATrailingPartFrameIsDropped) {
   const std::vector<uint8_t> bytes = {0x00, 0x40, 0x00, 0x40, 0x00};  // two frames and a half
   sys::ConvertedSound sound;
-  ASSERT_TRUE(sys::convertPcm(pcm(1, 16, 22050), bytes.data(), 5, 22050, sound));
+  ASSERT_TRUE(sys::convertPcm(pcmFormat(1, 16, 22050), bytes.data(), 5, 22050, sound));
   EXPECT_EQ(sound.frames, 2u);
 }
 
@@ -78,7 +69,7 @@ TEST(PcmConversionTest, OtherRatesKeepTheLengthInTime) {
     SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
     const std::vector<uint8_t> bytes(c.frames, 128);
     sys::ConvertedSound sound;
-    ASSERT_TRUE(sys::convertPcm(pcm(1, 8, c.from), bytes.data(), c.frames, c.to, sound));
+    ASSERT_TRUE(sys::convertPcm(pcmFormat(1, 8, c.from), bytes.data(), c.frames, c.to, sound));
     const double expected = double(c.frames) * c.to / c.from;
     EXPECT_NEAR(double(sound.frames), expected, 1.0);
   }
@@ -93,7 +84,7 @@ TEST(PcmConversionTest, ResamplingKeepsATonesPitchAndLevelWithoutImages) {
   for (uint32_t i = 0; i < frames; ++i)
     bytes[i] = uint8_t(std::lround(128 + 64 * std::sin(2 * kPi * 1000 * i / 11025.0)));
   sys::ConvertedSound sound;
-  ASSERT_TRUE(sys::convertPcm(pcm(1, 8, 11025), bytes.data(), frames, 44100, sound));
+  ASSERT_TRUE(sys::convertPcm(pcmFormat(1, 8, 11025), bytes.data(), frames, 44100, sound));
   ASSERT_EQ(sound.frames, 44100u);
   // Away from the cut ends.
   const std::vector<float> middle(sound.samples.begin() + 4410, sound.samples.end() - 4410);
@@ -108,9 +99,9 @@ TEST(PcmConversionTest, ResamplingKeepsATonesPitchAndLevelWithoutImages) {
 TEST(PcmConversionTest, WhatItCannotConvertGivesNothing) {
   const std::vector<uint8_t> bytes(16, 128);
   sys::ConvertedSound sound;
-  EXPECT_FALSE(sys::convertPcm(pcm(1, 8, 22050), bytes.data(), 16, 0, sound));
-  EXPECT_FALSE(sys::convertPcm(pcm(1, 8, 22050), bytes.data(), sys::kLargestSoundBytes + 1, 44100,
-                               sound));
+  EXPECT_FALSE(sys::convertPcm(pcmFormat(1, 8, 22050), bytes.data(), 16, 0, sound));
+  EXPECT_FALSE(sys::convertPcm(pcmFormat(1, 8, 22050), bytes.data(), sys::kLargestSoundBytes + 1,
+                               44100, sound));
   EXPECT_TRUE(sound.samples.empty());
   EXPECT_EQ(sound.frames, 0u);
 }

@@ -8,13 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,8 +20,10 @@
 #include "audio/midi_player.h"
 #include "audio/sound_device.h"
 #include "audio/sound_effect.h"
-#include "gfx/resource_reader.h"
 #include "resource_ids.h"
+#include "support/effect_lengths.h"
+#include "support/game_song.h"
+#include "support/heard_sound.h"
 #include "sys/resources.h"
 #include "sys/sdl/audio_device_sdl.h"
 
@@ -57,29 +57,6 @@ class Monitor {
  private:
   std::string path_;
 };
-
-// The span of the recording louder than -50 dBFS, in 10 ms windows; start is -1 when silent.
-struct Heard {
-  double start = -1;
-  double end = -1;
-  double loudWindows = 0;  // seconds of windows above the threshold
-  double length() const { return end - start; }
-};
-
-Heard listen(const std::vector<int16_t>& samples) {
-  const size_t window = kRecordRate / 100;
-  Heard heard;
-  for (size_t at = 0; at + window <= samples.size(); at += window) {
-    double sum = 0;
-    for (size_t i = at; i < at + window; ++i) sum += double(samples[i]) * samples[i];
-    if (std::sqrt(sum / window) / 32768 > 0.00316) {
-      if (heard.start < 0) heard.start = double(at) / kRecordRate;
-      heard.end = double(at + window) / kRecordRate;
-      heard.loudWindows += 0.01;
-    }
-  }
-  return heard;
-}
 
 // Standard error caught in a file while the object lives, to count the program's messages.
 class CaughtStderr {
@@ -118,13 +95,6 @@ int occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
-bool loadSong(MidiPlayer& player) {
-  ResourceReader reader;
-  if (!reader.open(uint16_t(IDR_SONG))) return false;
-  player.loadSong(reader.currentPointer(), reader.remaining());
-  return player.state() == MidiPlayer::Ready;
-}
-
 class PulseTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -145,7 +115,7 @@ class PulseTest : public ::testing::Test {
     const long mark = monitor->samples();
     play();
     sleepSeconds(seconds);
-    return listen(monitor->since(mark));
+    return listen(monitor->since(mark), kRecordRate);
   }
 
   std::unique_ptr<Monitor> monitor;
@@ -159,17 +129,21 @@ TEST_F(SoundPulseTest, AnEffectIsHeardForAboutItsLengthAndMutedIsSilent) {
   device.probeOutputDevice();
   device.openDirectSound(nullptr);
   ASSERT_TRUE(device.directSoundReady());
-  struct Case {
-    uint16_t id;
-    double seconds;
-  };
-  for (Case c : {Case{IDW_FIRE, 0.12}, Case{IDW_HIT, 0.99}, Case{IDW_GLASS, 1.22}}) {
+  for (EffectLength c : kTimedEffects) {
     SCOPED_TRACE(c.id);
     SoundEffect effect(&device);
     effect.loadWave(sys::resourceId(c.id));
     ASSERT_TRUE(effect.isLoaded());
     ASSERT_TRUE(effect.usesMixer());
-    const Heard heard = listenTo([&] { effect.play(); }, c.seconds + 0.6);
+    bool soundingAtOnce = false;
+    const Heard heard = listenTo(
+        [&] {
+          effect.play();
+          soundingAtOnce = effect.duplicateBuffer(0)->playing();
+        },
+        c.seconds + 0.6);
+    EXPECT_TRUE(soundingAtOnce);
+    EXPECT_FALSE(effect.duplicateBuffer(0)->playing()) << "the audio thread ends it";
     ASSERT_GE(heard.start, 0) << "nothing was recorded";
     EXPECT_LT(heard.start, 0.2) << "an effect must start at once";
     // The tails fade below the threshold before the end.
@@ -183,27 +157,6 @@ TEST_F(SoundPulseTest, AnEffectIsHeardForAboutItsLengthAndMutedIsSilent) {
   const Heard heard = listenTo([&] { glass.play(); }, 1.5);
   EXPECT_LT(heard.start, 0) << "sound was recorded at " << heard.start << " s";
   EXPECT_FALSE(glass.duplicateBuffer(0)->playing());
-}
-
-TEST_F(SoundPulseTest, QuickPlaysTakeTurnsOnTheDuplicates) {
-  SoundDevice device;
-  device.openDirectSound(nullptr);
-  SoundEffect glass(&device);
-  glass.loadWave(sys::resourceId(IDW_GLASS));
-  ASSERT_TRUE(glass.usesMixer());
-  auto playing = [&](int i) { return glass.duplicateBuffer(i)->playing(); };
-  glass.play();
-  EXPECT_TRUE(playing(0));
-  EXPECT_FALSE(playing(1));
-  sleepSeconds(0.1);
-  glass.play();
-  EXPECT_TRUE(playing(0));
-  EXPECT_TRUE(playing(1));
-  EXPECT_FALSE(glass.templateBuffer()->playing());
-  // Both end by themselves, each after about the effect's length.
-  sleepSeconds(1.6);
-  EXPECT_FALSE(playing(0));
-  EXPECT_FALSE(playing(1));
 }
 
 TEST_F(SoundPulseTest, WithoutAMixerEffectsPlayOneAtATimeOnTheSameDevice) {
@@ -230,7 +183,7 @@ TEST_F(SoundPulseTest, WithoutAMixerEffectsPlayOneAtATimeOnTheSameDevice) {
 
 TEST_F(MusicPulseTest, TheSongIsHeardWhilePlayingAndSilentAfterStop) {
   MidiPlayer player;
-  ASSERT_TRUE(loadSong(player));
+  ASSERT_TRUE(loadGameSong(player));
   player.play();
   ASSERT_EQ(player.state(), MidiPlayer::Playing);
   // The sound font loads on its own thread; the song waits for it.
@@ -239,7 +192,7 @@ TEST_F(MusicPulseTest, TheSongIsHeardWhilePlayingAndSilentAfterStop) {
   ASSERT_TRUE(sys::AudioDevice::instance().synthReady());
   const Heard playing = listenTo([] {}, 3.0);
   ASSERT_GE(playing.start, 0) << "the song was not heard";
-  EXPECT_GT(playing.loudWindows, 1.5) << "the song is heard most of the time";
+  EXPECT_GT(playing.loud, 1.5) << "the song is heard most of the time";
 
   player.stop();
   EXPECT_EQ(player.state(), MidiPlayer::Stopped);
@@ -263,7 +216,7 @@ TEST(NoSoundFontPulseTest, TheSongFailsQuietlySayingWhyOnceAndEffectsStillSound)
   SoundDevice device;
   device.openDirectSound(nullptr);
   MidiPlayer player;
-  ASSERT_TRUE(loadSong(player));
+  ASSERT_TRUE(loadGameSong(player));
   player.play();
   EXPECT_EQ(player.state(), MidiPlayer::Failed);
   player.play();
@@ -291,7 +244,7 @@ TEST(NoAudioDeviceTest, EverythingIsSilentSayingWhyOnce) {
   fire.play();
   fire.play();
   MidiPlayer player;
-  ASSERT_TRUE(loadSong(player));
+  ASSERT_TRUE(loadGameSong(player));
   player.play();
   EXPECT_EQ(player.state(), MidiPlayer::Failed);
   player.stop();

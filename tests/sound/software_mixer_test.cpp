@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pcm_format.h"
 #include "sys/sdl/software_mixer.h"
 
 namespace {
@@ -14,14 +15,7 @@ namespace {
 constexpr uint32_t kRate = 22050;
 
 sys::WaveFormat pcm(uint16_t channels, uint16_t bits, uint32_t rate = kRate) {
-  sys::WaveFormat format;
-  format.formatTag = 1;
-  format.channels = channels;
-  format.samplesPerSecond = rate;
-  format.bitsPerSample = bits;
-  format.blockAlign = uint16_t(channels * bits / 8);
-  format.averageBytesPerSecond = rate * format.blockAlign;
-  return format;
+  return pcmFormat(channels, bits, rate);
 }
 
 // 8-bit mono at the output's rate, so the mix shows the samples unresampled: 192 is 0.5.
@@ -136,10 +130,10 @@ TEST_F(SoftwareMixerTest, VolumeAndPanAreHundredthsOfADecibel) {
       {0, 0, 0.5f, 0.5f},
       {-600, 0, 0.5f * 0.501187f, 0.5f * 0.501187f},  // -6 dB halves the amplitude, near enough
       {-2000, 0, 0.05f, 0.05f},
-      {0, 2000, 0.05f, 0.5f},                          // towards the right: the left is lowered
+      {0, 2000, 0.05f, 0.5f},  // towards the right: the left is lowered
       {0, -2000, 0.5f, 0.05f},
       {-2000, 1000, 0.05f * 0.316228f, 0.05f},
-      {0, 10000, 0.5f * 1e-5f, 0.5f},                  // fully right: the left 100 dB down
+      {0, 10000, 0.5f * 1e-5f, 0.5f},  // fully right: the left 100 dB down
       {-10000, 0, 0.5f * 1e-5f, 0.5f * 1e-5f},
   };
   for (const Case& c : cases) {

@@ -44,8 +44,9 @@ bool AudioDevice::open() {
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
   // The device's own rate is taken rather than converted to; format and channels are ours.
-  deviceId_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  deviceId_ =
+      SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (deviceId_ == 0) {
     std::fprintf(stderr, "plimo: no audio device (%s): the game plays silent\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -55,7 +56,8 @@ bool AudioDevice::open() {
   rate_ = uint32_t(obtained.freq);
 
   std::string why;
-  const std::string font = findSoundFont(std::getenv("PLIMO_SOUNDFONT"), usualSoundFontPlaces(), why);
+  const std::string font =
+      findSoundFont(std::getenv("PLIMO_SOUNDFONT"), usualSoundFontPlaces(), why);
   if (font.empty()) {
     std::fprintf(stderr, "plimo: no sound font (%s): the music plays silent\n", why.c_str());
   } else {
@@ -82,6 +84,7 @@ void AudioDevice::closeAtExit() {
   // Before the libraries' own static objects go: the audio thread must not run into them.
   AudioDevice& device = instance();
   SDL_CloseAudioDevice(device.deviceId_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   if (device.loader_.joinable()) device.loader_.join();
 }
 

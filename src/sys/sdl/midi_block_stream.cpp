@@ -73,9 +73,9 @@ bool MidiBlockStream::queue(MidiBlock& block) {
   std::lock_guard<std::mutex> lock(queueLock_);
   if (header->queued) return false;
   header->events = block.data;
-  header->count = block.data ? std::min(block.bytesRecorded, block.bufferLength) /
-                                   uint32_t(sizeof(MidiEvent))
-                             : 0;
+  header->count =
+      block.data ? std::min(block.bytesRecorded, block.bufferLength) / uint32_t(sizeof(MidiEvent))
+                 : 0;
   header->next = nullptr;
   header->queued = true;
   if (tail_)

@@ -13,8 +13,8 @@ namespace {
 constexpr uint16_t kPcmTag = 1;
 }
 
-bool convertPcm(const WaveFormat& format, const uint8_t* samples, uint32_t size, uint32_t outputRate,
-                ConvertedSound& out) {
+bool convertPcm(const WaveFormat& format, const uint8_t* samples, uint32_t size,
+                uint32_t outputRate, ConvertedSound& out) {
   out = ConvertedSound{};
   if (format.formatTag != kPcmTag || (format.channels != 1 && format.channels != 2)) return false;
   if (format.bitsPerSample != 8 && format.bitsPerSample != 16) return false;

@@ -22,7 +22,7 @@ constexpr uint32_t kLargestSoundBytes = 0x0FFFFFFF;
 // rate) to float at outputRate, resampled band-limited. A trailing partial frame is dropped.
 // False, leaving out empty, for any other format, a rate of 0, fewer bytes than one frame, or a
 // source larger than kLargestSoundBytes.
-bool convertPcm(const WaveFormat& format, const uint8_t* samples, uint32_t size, uint32_t outputRate,
-                ConvertedSound& out);
+bool convertPcm(const WaveFormat& format, const uint8_t* samples, uint32_t size,
+                uint32_t outputRate, ConvertedSound& out);
 
 }  // namespace sys

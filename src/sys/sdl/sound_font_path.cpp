@@ -18,8 +18,8 @@ bool readableFile(const std::string& path) {
 
 const std::vector<std::string>& usualSoundFontPlaces() {
   static const std::vector<std::string> places = {
-      "/usr/share/sounds/sf2/default-GM.sf2",  "/usr/share/sounds/sf2/TimGM6mb.sf2",
-      "/usr/share/sounds/sf2/FluidR3_GM.sf2",  "/usr/share/sounds/sf3/default-GM.sf3",
+      "/usr/share/sounds/sf2/default-GM.sf2",        "/usr/share/sounds/sf2/TimGM6mb.sf2",
+      "/usr/share/sounds/sf2/FluidR3_GM.sf2",        "/usr/share/sounds/sf3/default-GM.sf3",
       "/usr/share/sounds/sf3/MuseScore_General.sf3", "/usr/share/soundfonts/default.sf2",
       "/usr/share/soundfonts/FluidR3_GM.sf2",
   };

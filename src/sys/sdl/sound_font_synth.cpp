@@ -61,14 +61,29 @@ void SoundFontSynth::shortMessage(uint32_t message) {
   const int second = int(message >> 16 & 0x7F);
   const int channel = status & 0x0F;
   switch (status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth_, channel, first); break;
-    case 0x90: fluid_synth_noteon(synth_, channel, first, second); break;  // 0: a note off
-    case 0xA0: fluid_synth_key_pressure(synth_, channel, first, second); break;
-    case 0xB0: fluid_synth_cc(synth_, channel, first, second); break;
-    case 0xC0: fluid_synth_program_change(synth_, channel, first); break;
-    case 0xD0: fluid_synth_channel_pressure(synth_, channel, first); break;
-    case 0xE0: fluid_synth_pitch_bend(synth_, channel, first | second << 7); break;
-    default: break;  // no status byte, or a system message: nothing for the synthesiser
+    case 0x80:
+      fluid_synth_noteoff(synth_, channel, first);
+      break;
+    case 0x90:  // velocity 0 is a note off, which FluidSynth knows
+      fluid_synth_noteon(synth_, channel, first, second);
+      break;
+    case 0xA0:
+      fluid_synth_key_pressure(synth_, channel, first, second);
+      break;
+    case 0xB0:
+      fluid_synth_cc(synth_, channel, first, second);
+      break;
+    case 0xC0:
+      fluid_synth_program_change(synth_, channel, first);
+      break;
+    case 0xD0:
+      fluid_synth_channel_pressure(synth_, channel, first);
+      break;
+    case 0xE0:
+      fluid_synth_pitch_bend(synth_, channel, first | second << 7);
+      break;
+    default:
+      break;  // no status byte, or a system message: nothing for the synthesiser
   }
 }
 

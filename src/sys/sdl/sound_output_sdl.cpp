@@ -17,8 +17,7 @@ namespace {
 // A software mixer heard through the device from its making to its end.
 class DeviceMixer : public SoftwareMixer {
  public:
-  explicit DeviceMixer(AudioDevice& device)
-      : SoftwareMixer(device.sampleRate()), device_(device) {
+  explicit DeviceMixer(AudioDevice& device) : SoftwareMixer(device.sampleRate()), device_(device) {
     device_.attach(*this);
   }
   ~DeviceMixer() override { device_.detach(*this); }
