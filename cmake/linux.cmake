@@ -77,6 +77,7 @@ if(NOT PLIMO_PROGRAM_ONLY)
   target_link_libraries(plimo_sound_tests PRIVATE plimo_core plimo_linux plimo_core plimo_linux
                                                   GTest::gtest GTest::gtest_main)
   target_include_directories(plimo_sound_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(plimo_sound_tests PRIVATE PLIMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   plimo_warnings(plimo_sound_tests)
   gtest_discover_tests(plimo_sound_tests DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS linux ${PLIMO_UNIT_TEST_ENV})

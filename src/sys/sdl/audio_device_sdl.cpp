@@ -32,7 +32,7 @@ bool AudioDevice::open() {
   if (tried_) return opened_;
   tried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "plimo: no audio (%s): the game plays silent\n", SDL_GetError());
+    std::fprintf(stderr, "plimo: no audio device (%s): the game plays silent\n", SDL_GetError());
     return false;
   }
   SDL_AudioSpec wanted{};
