@@ -76,6 +76,8 @@ class NativeDesktop:
         self.env = self._program_env()
         self.game = None
         self.window = None
+        # (uid, gid) to run the program as, when a test needs an unprivileged player.
+        self.run_as = None
         self.palettes = {scene: palette_of(os.path.join(ASSETS, bitmap))
                          for scene, bitmap in PALETTE_BITMAPS.items()}
         self.shots = 0
@@ -128,8 +130,11 @@ class NativeDesktop:
         run_env = dict(self.env, **(env or {}))
         self.stderr_path = os.path.join(self.folder, "stderr-%d.log" % time.time_ns())
         self.stderr_file = open(self.stderr_path, "w")
+        identity = {}
+        if self.run_as:
+            identity = {"user": self.run_as[0], "group": self.run_as[1], "extra_groups": []}
         self.game = subprocess.Popen([exe], env=run_env, stdout=subprocess.DEVNULL,
-                                     stderr=self.stderr_file)
+                                     stderr=self.stderr_file, **identity)
         self.window = self.wait_window()
         self.focus()
         return self.game
