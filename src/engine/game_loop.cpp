@@ -37,7 +37,8 @@ uint32_t GameLoop::runFrame() {
   const bool onTime = due > elapsed;
   if (onTime) clock.sleep(due - elapsed);
 
-  keyboard->poll();
+  frameKeys_ = readKeySample();
+  keyboard->pollSample(frameKeys_);
   mouse->poll();
 
   if (nextScene) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/key_sample.h"
+
 class GameWindowLink;
 class KeyboardDevice;
 class MouseDevice;
@@ -31,6 +33,8 @@ class GameLoop {
   // The window that receives the palette of drawn frames and posted commands; none in tests.
   void attachWindow(GameWindowLink* window) { windowLink = window; }
   GameWindowLink* window() const { return windowLink; }
+  // The keys as this frame read them, once for the keyboard and the shell (F1) alike.
+  const KeySample& frameKeys() const { return frameKeys_; }
 
   bool startRequested = false;
   bool onTitle = false;
@@ -50,4 +54,5 @@ class GameLoop {
 
  private:
   GameWindowLink* windowLink = nullptr;
+  KeySample frameKeys_;
 };
