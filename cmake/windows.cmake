@@ -46,6 +46,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 include(${CMAKE_SOURCE_DIR}/tests/win/tests.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/wine/audio.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/wine/probe.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/wine/replay.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/e2e/tests.cmake)
 
 # The executable itself: word size, GUI subsystem, no MinGW runtime DLLs.

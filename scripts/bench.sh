@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The benchmark report: builds the optimised configuration, runs every benchmark once, measures
-# the peak memory of a 20,000-frame headless run and the server's registrations per second on the
-# loopback, and writes build/bench/report.md with the ratios of this one run.
+# the peak memory of a 20,000-frame headless run, the size of replays and the CPU time of
+# verifying them, and the server's registrations per second on the loopback, and writes
+# build/bench/report.md with the ratios of this one run.
 #
 #   scripts/bench.sh                 # a few minutes; run it on a quiet machine for stable figures
 #   PLIMO_BENCH_SERVER_SECONDS=20 scripts/bench.sh
@@ -18,6 +19,8 @@ echo "== headless run, 20,000 frames"
 /usr/bin/time -v "$out/plimo_headless" --bot --seed 1 --frames 20000 \
   >"$out/headless-summary.json" 2>"$out/headless-time.txt"
 cat "$out/headless-summary.json"
+echo "== replays: size and verification"
+/usr/bin/python3 scripts/bench_replay.py "$out/plimo_headless" | tee "$out/replay.json"
 echo "== server registrations"
 /usr/bin/python3 scripts/bench_server.py --seconds "${PLIMO_BENCH_SERVER_SECONDS:-10}" \
   | tee "$out/server.json"

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes report.md from what scripts/bench.sh measured in one run: bench.json (Google Benchmark),
-headless-time.txt (/usr/bin/time -v), headless-summary.json and server.json.
+headless-time.txt (/usr/bin/time -v), headless-summary.json, replay.json and server.json.
 
     /usr/bin/python3 scripts/bench_report.py build/bench
 """
@@ -12,6 +12,7 @@ import sys
 from pathlib import Path
 
 BUSY_FRAME_GOAL = 2.5  # a whole busy play frame against SDL2 drawing the typical frame
+VERIFY_GOAL_MS = 50  # the verifier's CPU time per minute of play
 
 
 def main(folder: Path) -> int:
@@ -34,6 +35,7 @@ def main(folder: Path) -> int:
     wall = re.search(r"Elapsed \(wall clock\) time.*: (\S+)", time_text).group(1)
     headless = json.loads((folder / "headless-summary.json").read_text().strip().splitlines()[-1])
     server = json.loads((folder / "server.json").read_text().strip().splitlines()[-1])
+    replay = json.loads((folder / "replay.json").read_text().strip().splitlines()[-1])
 
     busy_ratio = busy / frame_sdl
     lines = [
@@ -63,6 +65,12 @@ def main(folder: Path) -> int:
         f"{startup_ms / 40:.2f} frames of 40 ms |",
         f"| Peak memory of a 20,000-frame headless run (`/usr/bin/time -v`) | "
         f"{peak_kib / 1024:.1f} MiB | wall {wall} |",
+        f"| Replay size per minute of play ({replay['games']} bot games, "
+        f"{replay['minutes']} minutes) | {replay['bytesPerMinute'] / 1024:.2f} KiB | "
+        f"longest game {replay['longestFrames']} frames in {replay['longestBytes']} bytes |",
+        f"| Verifying a replay (`plimo_headless --verify`, optimised), CPU time per minute of "
+        f"play | {replay['verifyCpuMsPerMinute']:.1f} ms | goal ≤ {VERIFY_GOAL_MS} ms: "
+        f"{'met' if replay['verifyCpuMsPerMinute'] <= VERIFY_GOAL_MS else 'NOT met'} |",
         f"| Server registrations on the loopback ({server['clients']} clients, "
         f"{server['seconds']} s) | {server['perSecond']} per second | "
         f"{server['registrations']} registered, {server['failures']} failed |",
@@ -83,6 +91,11 @@ def main(folder: Path) -> int:
         f"{headless['livesLost']} lives lost) held {headless['heapEnd']} bytes of heap at its last "
         f"new game ({headless['heapSource']} statistics; the C library's count the chunks its "
         "per-thread cache keeps as in use, so they wander by a few kilobytes from game to game).",
+        "- Replays: the bot's games of seeds 1 to 8 as the optimised runner records them; the bot "
+        "changes its keys every few frames, far more often than a person. Verifying includes "
+        "starting the runner and preparing every asset; each replay is verified three times and "
+        f"the least CPU time counts ({replay['verifyCpuMs']:.0f} ms for all "
+        f"{replay['frames']} frames).",
         "- Registrations check the member's salted scrypt password hash on every request, which "
         "is where the server's time goes.",
         "",

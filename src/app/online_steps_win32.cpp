@@ -25,6 +25,7 @@ OnlineDialogContext dialogContext(GameWindow& window, Game& game) {
   context.catalogue = &services().catalogue;
   context.request = &registrationRequest();
   context.pendingScore = &pendingScore();
+  context.pendingReplay = &pendingReplay();
   context.gameScore = game.score;
   context.shared = &app;
   context.pendingPlayTime = app.pendingPlayTime;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class GameWindow;
 class GuardedCounter;
@@ -15,6 +16,7 @@ struct OnlineDialogContext {
   const TextCatalogue* catalogue = nullptr;
   RegistrationRequest* request = nullptr;
   GuardedCounter* pendingScore = nullptr;  // the score offered for registration
+  std::vector<uint8_t>* pendingReplay = nullptr;  // the replay of its game, sent along
   GuardedCounter* gameScore = nullptr;     // the game's score counter
   SharedState* shared = nullptr;           // tamper flag and the run's play time
   uint32_t pendingPlayTime = 0;            // play time of the game that made pendingScore

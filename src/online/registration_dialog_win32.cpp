@@ -61,9 +61,15 @@ void send(HWND dialog) {
   request.totalPlayTime =
       static_cast<int32_t>(context->shared->runPlayTime + context->storedPlayTime);
   request.sentTamperFlag = context->shared->tamperFlag;
+  if (context->pendingReplay) {
+    request.sentReplay = context->pendingReplay->data();
+    request.sentReplaySize = static_cast<uint32_t>(context->pendingReplay->size());
+  }
   setButtonText(dialog, IDOK, "[reg_sending_btn]");
   registerScore(request);
   request.sentScore = 0;
+  request.sentReplay = nullptr;
+  request.sentReplaySize = 0;
 
   if (request.versionNumber > 1) {
     openBrowser(versionAddress(request.versionNumber).c_str());
@@ -90,6 +96,7 @@ void send(HWND dialog) {
     case 1: {
       context->gameScore->set(0);
       context->pendingScore->set(0);
+      if (context->pendingReplay) context->pendingReplay->clear();
       const int answer =
           MessageBoxA(dialog, text("[regok_body]"), text("[regok_head]"), MB_OKCANCEL);
       if (context->storeLogin) context->storeLogin(request.userName);
