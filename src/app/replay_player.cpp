@@ -92,7 +92,8 @@ bool sameBuild(const BuildIdentity& a, const BuildIdentity& b) {
 
 }  // namespace
 
-ReplayOutcome playReplay(const uint8_t* data, size_t size, const ReplayFrameObserver& observer) {
+ReplayOutcome playReplay(const uint8_t* data, size_t size, const ReplayFrameObserver& observer,
+                         bool drawEveryFrame) {
   ReplayOutcome outcome;
   Replay replay;
   switch (decodeReplay(data, size, replay)) {
@@ -135,12 +136,18 @@ ReplayOutcome playReplay(const uint8_t* data, size_t size, const ReplayFrameObse
     keys.bits = 0;
     game.runFrame();
     game.startFrom(replay.start);
+    game.setDrawing(drawEveryFrame);
     uint32_t remaining = replay.frames;
     for (const ReplayRun& run : replay.runs) {
       keys.bits = run.keys;
       for (uint32_t i = 0; i < run.frames; ++i) {
         const Scene* before = game.currentScene();
         const int32_t livesBefore = game.lives->get();
+        if (remaining == 1) {
+          // The final picture owes nothing to the ones before it.
+          shared.screen.fill(0);
+          game.setDrawing(true);
+        }
         game.runFrame();
         --remaining;
         if (observer) observer(outcome.frames, remaining == 0, game);
@@ -171,7 +178,8 @@ ReplayOutcome playReplay(const uint8_t* data, size_t size, const ReplayFrameObse
   return outcome;
 }
 
-ReplayOutcome playReplayFile(const std::string& path, const ReplayFrameObserver& observer) {
+ReplayOutcome playReplayFile(const std::string& path, const ReplayFrameObserver& observer,
+                             bool drawEveryFrame) {
   ReplayOutcome outcome;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return outcome;
@@ -181,5 +189,5 @@ ReplayOutcome playReplayFile(const std::string& path, const ReplayFrameObserver&
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) return outcome;
-  return playReplay(bytes.data(), got, observer);
+  return playReplay(bytes.data(), got, observer, drawEveryFrame);
 }

@@ -34,10 +34,14 @@ struct ReplayOutcome {
 using ReplayFrameObserver = std::function<void(uint32_t frame, bool last, Game& game)>;
 
 // Uses the program's Services (screen, catalogue, devices) and its application state; the
-// seams of clock and keys are its own while it plays.
+// seams of clock and keys are its own while it plays. Only the last frame is drawn, on a cleared
+// screen, unless every frame is asked for (for pictures of the replay); the final picture is the
+// same either way.
 ReplayOutcome playReplay(const uint8_t* data, size_t size,
-                         const ReplayFrameObserver& observer = nullptr);
+                         const ReplayFrameObserver& observer = nullptr,
+                         bool drawEveryFrame = false);
 // Reads the file (a missing or unreadable one is Unreadable, one over the size a replay can
 // have is OverTheLimits, neither read whole) and plays it.
 ReplayOutcome playReplayFile(const std::string& path,
-                             const ReplayFrameObserver& observer = nullptr);
+                             const ReplayFrameObserver& observer = nullptr,
+                             bool drawEveryFrame = false);

@@ -290,7 +290,10 @@ class ReplayTest(OnlineTestCase):
         fields = [part.partition("=") for part in self.server.bodies[0].split("&")]
         self.assertEqual([name for name, _, _ in fields][-2:], ["fi", "fr"])
         replay = base64.urlsafe_b64decode(fields[-1][2] + "=" * (-len(fields[-1][2]) % 4))
-        path = os.path.join(self.folder, "sent.rpl")
+        # Kept with the build's artefacts, to be played again when this case fails.
+        artefacts = os.environ.get("PLIMO_ARTEFACTS", self.folder)
+        os.makedirs(artefacts, exist_ok=True)
+        path = os.path.join(artefacts, "sent-replay-%d.rpl" % self.game_bits)
         with open(path, "wb") as f:
             f.write(replay)
         # What the server's verifier will do: play it again in its own build.

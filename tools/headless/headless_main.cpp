@@ -184,7 +184,8 @@ int replay(const Arguments& args, std::FILE* trace) {
         }
         if (!args.pngDir.empty() && written && (frame % args.pngEvery == 0 || last))
           written = writePicture(args.pngDir, frame, game.currentScene()->palette());
-      });
+      },
+      !args.pngDir.empty());
   if (trace) std::fclose(trace);
   if (const char* reason = refusalReason(outcome.verdict)) {
     std::fprintf(stderr, "plimo_headless: %s: %s\n", args.replayFile.c_str(), reason);
