@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Replay figures for the benchmark report: the bot's games from several seeds recorded by the
 optimised runner, the replays' size per minute of play, and the CPU time the runner's --verify
-(what the server's verifier runs) takes per minute of play, start-up included. Prints one JSON
-line.
+(what the server's verifier runs) takes per minute of play, start-up included, and its start-up
+alone (a replay of one frame). Prints one JSON line.
 
     /usr/bin/python3 scripts/bench_replay.py build/bench/plimo_headless
 """
@@ -10,6 +10,7 @@ line.
 import json
 import os
 import resource
+import struct
 import subprocess
 import sys
 import tempfile
@@ -24,6 +25,23 @@ def child_cpu():
     return usage.ru_utime + usage.ru_stime
 
 
+def verify_cpu(runner, path, claimed, times=TIMES):
+    """The least CPU time of verifying the replay, and whether it was verified."""
+    cpu, verified = [], True
+    for _ in range(times):
+        before = child_cpu()
+        result = subprocess.run([runner, "--verify", path, "--claimed", str(claimed)],
+                                capture_output=True, text=True)
+        cpu.append(child_cpu() - before)
+        verified = verified and result.returncode == 0
+    return min(cpu), verified
+
+
+def one_frame(replay):
+    """The replay's header with its first frame only: what verifying costs before any play."""
+    return replay[:13] + struct.pack("<I", 1) + replay[17:48] + bytes([replay[48], 1])
+
+
 def main(runner):
     games = []
     with tempfile.TemporaryDirectory() as work:
@@ -33,16 +51,16 @@ def main(runner):
                             "--record", path], check=True, capture_output=True)
             summary = json.loads(subprocess.run([runner, "--replay", path], check=True,
                                                 capture_output=True, text=True).stdout)
-            cpu = []
-            for _ in range(TIMES):
-                before = child_cpu()
-                result = subprocess.run([runner, "--verify", path, "--claimed",
-                                         str(summary["score"])], capture_output=True, text=True)
-                cpu.append(child_cpu() - before)
-                if result.returncode != 0:
-                    raise SystemExit(f"seed {seed}: not verified: {result.stdout}")
+            cpu, verified = verify_cpu(runner, path, summary["score"])
+            if not verified:
+                raise SystemExit(f"seed {seed}: not verified")
             games.append({"seed": seed, "frames": summary["frames"], "bytes": os.path.getsize(path),
-                          "cpu": min(cpu)})
+                          "cpu": cpu})
+        with open(os.path.join(work, "1.rpl"), "rb") as f:
+            start = os.path.join(work, "start.rpl")
+            with open(start, "wb") as out:
+                out.write(one_frame(f.read()))
+        startup, _ = verify_cpu(runner, start, 0, times=2 * TIMES)
     frames = sum(g["frames"] for g in games)
     minutes = frames / FRAMES_PER_MINUTE
     size = sum(g["bytes"] for g in games)
@@ -56,6 +74,8 @@ def main(runner):
         "bytesPerMinute": round(size / minutes),
         "verifyCpuMs": round(cpu * 1000, 1),
         "verifyCpuMsPerMinute": round(cpu * 1000 / minutes, 1),
+        "verifyStartCpuMs": round(startup * 1000, 1),
+        "verifyPlayCpuMsPerMinute": round((cpu - startup * len(games)) * 1000 / minutes, 1),
         "longestFrames": longest["frames"],
         "longestBytes": longest["bytes"],
         "longestVerifyCpuMs": round(longest["cpu"] * 1000, 1),

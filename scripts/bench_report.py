@@ -71,6 +71,8 @@ def main(folder: Path) -> int:
         f"| Verifying a replay (`plimo_headless --verify`, optimised), CPU time per minute of "
         f"play | {replay['verifyCpuMsPerMinute']:.1f} ms | goal ≤ {VERIFY_GOAL_MS} ms: "
         f"{'met' if replay['verifyCpuMsPerMinute'] <= VERIFY_GOAL_MS else 'NOT met'} |",
+        f"| The same without its start-up ({replay['verifyStartCpuMs']:.0f} ms a replay: the "
+        f"runner started, every asset prepared) | {replay['verifyPlayCpuMsPerMinute']:.1f} ms | |",
         f"| Server registrations on the loopback ({server['clients']} clients, "
         f"{server['seconds']} s) | {server['perSecond']} per second | "
         f"{server['registrations']} registered, {server['failures']} failed |",
