@@ -42,6 +42,5 @@ ReplayOutcome playReplay(const uint8_t* data, size_t size,
                          bool drawEveryFrame = false);
 // Reads the file (a missing or unreadable one is Unreadable, one over the size a replay can
 // have is OverTheLimits, neither read whole) and plays it.
-ReplayOutcome playReplayFile(const std::string& path,
-                             const ReplayFrameObserver& observer = nullptr,
+ReplayOutcome playReplayFile(const std::string& path, const ReplayFrameObserver& observer = nullptr,
                              bool drawEveryFrame = false);

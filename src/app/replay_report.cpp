@@ -48,8 +48,8 @@ std::string replaySummaryJson(const ReplayOutcome& o) {
                 "\"scene\":\"%s\",\"level\":%d,\"lives\":%d,\"levelsCleared\":%d,"
                 "\"livesLost\":%d,\"build\":\"%s\"}",
                 int(o.score), unsigned(o.frames), int(o.levelsCleared),
-                o.finished ? "true" : "false", digestText(o.digest).c_str(), o.scene,
-                int(o.level), int(o.lives), int(o.levelsCleared), int(o.livesLost),
+                o.finished ? "true" : "false", digestText(o.digest).c_str(), o.scene, int(o.level),
+                int(o.lives), int(o.levelsCleared), int(o.livesLost),
                 hex(o.build.bytes, kBuildIdentitySize).c_str());
   return text;
 }

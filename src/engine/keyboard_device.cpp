@@ -40,8 +40,10 @@ int32_t KeyboardDevice::recencyOf(int32_t key) const {
 }
 
 KeyboardMemory KeyboardDevice::memory() const {
-  KeyboardMemory m{button1Held, button1Pressed, button2Held, button2Pressed,
-                   dirX,        dirY,           dirXPressed, dirYPressed,
+  KeyboardMemory m{button1Held, button1Pressed,
+                   button2Held, button2Pressed,
+                   dirX,        dirY,
+                   dirXPressed, dirYPressed,
                    {},          {}};
   for (int i = 0; i < 4; ++i) {
     m.recentKeys[i] = recentKeys[i];

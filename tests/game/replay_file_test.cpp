@@ -79,7 +79,8 @@ TEST_F(ReplayFileTest, TheBotsGamesReplayToTheirScoresAndPictures) {
   for (uint32_t seed : {1u, 6u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Bot bot;
-    const Recorded r = record(seed, [&](HeadlessSession& s, uint32_t) { bot.choose(s.game(), s.keys()); });
+    const Recorded r =
+        record(seed, [&](HeadlessSession& s, uint32_t) { bot.choose(s.game(), s.keys()); });
     EXPECT_GT(r.level, 0);
     expectReplaysAsRecorded(r);
   }

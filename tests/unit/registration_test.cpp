@@ -132,8 +132,12 @@ TEST_F(RegistrationBody, TamperFlagNegatesTheScoreInF4FaAndFb) {
 
 TEST(Base64Url, EncodesWithTheUrlAlphabetAndNoPadding) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", ""},           {"f", "Zg"},          {"fo", "Zm8"},
-      {"foo", "Zm9v"},    {"foob", "Zm9vYg"},   {"fooba", "Zm9vYmE"},
+      {"", ""},
+      {"f", "Zg"},
+      {"fo", "Zm8"},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg"},
+      {"fooba", "Zm9vYmE"},
       {"foobar", "Zm9vYmFy"},
       {"\xfb\xff", "-_8"},  // "+/8=" in the standard alphabet
       {std::string("\x00\x00\x00", 3), "AAAA"},

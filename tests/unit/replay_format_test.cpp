@@ -26,7 +26,8 @@ Replay sample() {
   s.interludePointerFrame = 1;
   s.interludePointerDelay = 2;
   s.startRequested = true;
-  s.keyboard = KeyboardMemory{1, 0, 1, 1, -1, 1, 0, -1, {0x25, 0x28, 0, 0}, {false, true, true, false}};
+  s.keyboard =
+      KeyboardMemory{1, 0, 1, 1, -1, 1, 0, -1, {0x25, 0x28, 0, 0}, {false, true, true, false}};
   r.runs = {{0, 1},
             {KeyBitRight | KeyBitSpace, 127},
             {KeyBitLeft, 128},

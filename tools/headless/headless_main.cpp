@@ -31,7 +31,8 @@ const char kUsage[] =
     "usage: plimo_headless [--seed N] [--frames N] [--level N] [--audience gamer|business]\n"
     "                      [--keys FILE | --bot] [--start] [--trace FILE]\n"
     "                      [--png DIR [--png-every K]] [--assets DIR] [--record FILE]\n"
-    "       plimo_headless --replay FILE [--trace FILE] [--png DIR [--png-every K]] [--assets DIR]\n"
+    "       plimo_headless --replay FILE [--trace FILE] [--png DIR [--png-every K]]\n"
+    "                      [--assets DIR]\n"
     "       plimo_headless --verify FILE --claimed N [--assets DIR]\n";
 
 struct Arguments {
@@ -176,8 +177,9 @@ bool writePicture(const std::string& dir, uint32_t frame, const Palette& palette
 // --replay: the summary of the played replay, with the trace and pictures asked for.
 int replay(const Arguments& args, std::FILE* trace) {
   bool written = true;
-  const ReplayOutcome outcome =
-      playReplayFile(args.replayFile, [&](uint32_t frame, bool last, Game& game) {
+  const ReplayOutcome outcome = playReplayFile(
+      args.replayFile,
+      [&](uint32_t frame, bool last, Game& game) {
         if (trace) {
           const std::string line = traceLine(frame, game) + "\n";
           std::fwrite(line.data(), 1, line.size(), trace);
