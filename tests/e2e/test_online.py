@@ -277,8 +277,8 @@ class RegistrationTest(OnlineTestCase):
 class ReplayTest(OnlineTestCase):
     server_class = CapturingServer
 
-    # The 32-bit program computes float as the 64-bit ones do only by its build's rule.
-    @bitness_sensitive
+    # Played on the shipped program (the replays of both word sizes are compared with the runner's
+    # in replay_matches_runner).
     def test_a_played_game_sends_its_replay_and_the_runner_verifies_its_score(self):
         dialog = self.finish_a_game_with_a_score()
         title = self.driver.ask("get-text " + dialog)

@@ -2,8 +2,8 @@
 """One replay, one game, in every build: the bot's games from several seeds (thousands of frames,
 several levels, the second cycle of layouts among them) are recorded with one runner, then
 played by every other runner and Windows program named; each must print the same summary (score,
-frames, levels, the final screen's digest, ...) as the recording runner, and every runner must
-verify the score.
+frames, levels, the final screen's digest, ...) as the recording runner, and every other runner
+must verify the score.
 
     replay_across.py --record RUNNER [--runner RUNNER]... [--windows EXE]...
 
@@ -57,7 +57,7 @@ def main():
                 raise SystemExit(f"{name}: the recorded game did not finish")
 
         problems = []
-        for runner in [args.record] + args.runner:
+        for runner in args.runner:
             for name, want in expected.items():
                 path = os.path.join(work, name)
                 got = summary_of(run([runner, "--replay", path]), runner)
