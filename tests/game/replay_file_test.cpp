@@ -1,15 +1,24 @@
 // Recorded games play back as they were played: the bot's games and games steered through the
 // shell (F1, the menu's "New game" and "Start game", the window out of the front), each replayed
 // by the replay player to the same score, the same frames and the same final picture; the
-// replayed game records the same replay again; and only this build plays it.
+// replayed game records the same replay again; only this build plays it; and the program's
+// replay switch writes the runner's summary.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "app/replay_command.h"
 #include "app/replay_player.h"
+#include "app/replay_report.h"
 #include "app/services.h"
 #include "bot.h"
 #include "game/replay_format.h"
@@ -175,6 +184,36 @@ TEST_F(ReplayFileTest, OnlyTheBuildThatRecordedAReplayPlaysIt) {
   ASSERT_FALSE(r.replay.empty());
   r.replay[5] ^= 1;  // the first byte of the build identity
   EXPECT_EQ(playReplay(r.replay.data(), r.replay.size()).verdict, ReplayVerdict::UnknownBuild);
+}
+
+// The Windows program's switch, portable like the rest of the shell: paths with blanks in quotes.
+TEST_F(ReplayFileTest, TheReplaySwitchWritesTheSummaryOfTheReplayItPlays) {
+  Bot bot;
+  const Recorded r =
+      record(1, [&](HeadlessSession& s, uint32_t) { bot.choose(s.game(), s.keys()); });
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("plimo replay switch " + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string replay = (dir / "a game.rpl").string(), garbage = (dir / "junk.rpl").string();
+  const std::string summary = (dir / "summary.json").string();
+  std::ofstream(replay, std::ios::binary)
+      .write(reinterpret_cast<const char*>(r.replay.data()), std::streamsize(r.replay.size()));
+  std::ofstream(garbage, std::ios::binary) << "not a replay";
+  auto written = [&] {
+    std::ifstream in(summary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string quoted = "--replay \"" + replay + "\" --summary \"" + summary + "\"";
+
+  EXPECT_EQ(runReplayCommand(quoted.c_str()), std::optional<int>(0));
+  EXPECT_EQ(written(), replaySummaryJson(playReplay(r.replay.data(), r.replay.size())) + "\n");
+  const std::string refused = "--replay \"" + garbage + "\" --summary \"" + summary + "\"";
+  EXPECT_EQ(runReplayCommand(refused.c_str()), std::optional<int>(1));
+  EXPECT_EQ(written(), "{\"error\":\"unreadable replay\"}\n");
+  EXPECT_EQ(runReplayCommand(("--replay \"" + replay + "\"").c_str()), std::optional<int>(2));
+  EXPECT_EQ(runReplayCommand(""), std::nullopt);
+  EXPECT_EQ(runReplayCommand("-psn_0_1234"), std::nullopt);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
