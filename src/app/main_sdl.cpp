@@ -1,5 +1,6 @@
 // The entry function of the Linux program: the Windows program's start-up, main loop and shutdown
 // over an SDL window with the shell drawn in it.
+#include <cstring>
 #include <memory>
 
 #include "app/app_state.h"
@@ -14,6 +15,7 @@
 #include "app/pending_score.h"
 #include "app/services.h"
 #include "app/settings_store.h"
+#include "app/watch_replay_sdl.h"
 #include "game/game.h"
 #include "resource_ids.h"
 #include "shell/drawn_message_boxes.h"
@@ -26,7 +28,10 @@ const char kTitle[] = "Plimo Adventures";
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // The one switch: watching a recorded game. Otherwise the command line is ignored, as the
+  // Windows program ignores it.
+  if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) return watchReplay(argv[2]);
   AppState& app = appState();
   app.infoRequested = false;
   app.registerQueryRequested = false;
