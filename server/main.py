@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Command line of the competition server: serve (one Waitress process, or Gunicorn's worker
-processes), add a member and exit, or import an SQLite file into another database and exit.
+processes), verify replays (a verifier process), add a member and exit, or import an SQLite file
+into another database and exit.
 
 Started through scripts/server.sh with Debian's Python, whose python3-* packages it needs. Never
 prints or logs the scramble key or a password, the database's included.
@@ -29,6 +30,8 @@ try:
     from plimo_server.form import MAX_PASSWORD, MAX_USER_NAME
     from plimo_server.key_source import KeySourceError, find_key
     from plimo_server.passwords import hash_password
+    from plimo_server.runner import Limits
+    from plimo_server.verifier import Verifier, VerifierConfig
     from plimo_server.texts import has_control_characters
 except ImportError as e:
     print(f"server: {MISSING_PACKAGES} ({e})", file=sys.stderr)
@@ -62,6 +65,25 @@ def parse_args(argv):
     p.add_argument("--import-sqlite", metavar="FILE", type=Path,
                    help="copy the competition of this SQLite file (left unchanged) into the "
                         "empty database of --db and exit")
+    v = p.add_argument_group("verifier", "--verifier runs a verifier process instead of the server: "
+                             "it plays the pending replays of --db with the runner and marks "
+                             "their scores verified or rejected")
+    v.add_argument("--verifier", action="store_true", help="run a verifier process")
+    v.add_argument("--runner", metavar="PATH", type=Path,
+                   help="the replay runner (default: build/bench/plimo_headless of the repository, "
+                        "else build/native/plimo_headless)")
+    v.add_argument("--runner-cpu", metavar="SECONDS", type=int, default=Limits.cpu_seconds,
+                   help=f"CPU time of one run (default {Limits.cpu_seconds})")
+    v.add_argument("--runner-memory", metavar="MIB", type=int, default=Limits.memory_mib,
+                   help=f"address space of one run (default {Limits.memory_mib}; 0 sets no "
+                        "limit, which a sanitizer build needs)")
+    v.add_argument("--runner-timeout", metavar="SECONDS", type=float, default=Limits.wall_seconds,
+                   help=f"wall-clock time of one run before it is killed (default "
+                        f"{Limits.wall_seconds:g})")
+    v.add_argument("--retry-after", metavar="SECONDS", type=float, default=60,
+                   help="wait before a run without a verdict is tried again (default 60)")
+    v.add_argument("--poll", metavar="SECONDS", type=float, default=2,
+                   help="wait between looks at an empty queue (default 2)")
     args = p.parse_args(argv)
     if not 0 <= args.port <= 65535:
         p.error("--port must be 0 to 65535")
@@ -69,8 +91,13 @@ def parse_args(argv):
         p.error("--threads must be at least 1")
     if args.workers is not None and not 1 <= args.workers <= 64:
         p.error("--workers must be 1 to 64")
-    if args.add_member and args.import_sqlite:
-        p.error("--add-member and --import-sqlite are separate runs")
+    if sum(map(bool, (args.add_member, args.import_sqlite, args.verifier))) > 1:
+        p.error("--add-member, --import-sqlite and --verifier are separate runs")
+    if args.verifier and not (args.runner_cpu >= 1 and args.runner_memory >= 0
+                              and args.runner_timeout > 0 and args.retry_after >= 0
+                              and args.poll > 0):
+        p.error("--runner-cpu must be at least 1, --runner-timeout and --poll above 0, "
+                "--runner-memory and --retry-after not negative")
     return args
 
 
@@ -106,6 +133,46 @@ def import_file(where, source: Path) -> int:
         counts = import_sqlite(source.expanduser().absolute(), database)
         print(f"imported {source} into {database.describe()}: "
               + ", ".join(f"{n} {name}" for name, n in counts.items()))
+    return 0
+
+
+def default_runner() -> Path:
+    for config in ("bench", "native"):
+        runner = REPO_ROOT / "build" / config / "plimo_headless"
+        if runner.exists():
+            return runner
+    return REPO_ROOT / "build" / "bench" / "plimo_headless"
+
+
+def run_verifier(args, where) -> int:
+    runner = (args.runner or default_runner()).expanduser().absolute()
+    limits = Limits(cpu_seconds=args.runner_cpu, memory_mib=args.runner_memory,
+                    wall_seconds=args.runner_timeout)
+    config = VerifierConfig(runner=runner, limits=limits, retry_after=args.retry_after,
+                            poll=args.poll)
+    with contextlib.closing(db.Database(where, pool_size=1)) as database:
+        open_database(database)
+        verifier = Verifier(database, config)
+        problem = verifier.check_runner()
+        if problem:
+            hint = (" (a sanitizer build needs --runner-memory 0)"
+                     if limits.memory_mib and runner.exists() else "")
+            print(f"server: the runner {runner} does not verify replays under the limits: "
+                  f"{problem}{hint}", file=sys.stderr)
+            return 1
+        print(f"database: {database.describe()}")
+        print(f"runner: {runner}; limits per run: {limits.cpu_seconds} s CPU, "
+              + (f"{limits.memory_mib} MiB address space" if limits.memory_mib
+                 else "no address-space limit")
+              + f", {limits.wall_seconds:g} s wall clock; lease {verifier.lease_seconds:g} s")
+        print(f"Verifying as {verifier.name}", flush=True)
+
+        def stop(_signum, _frame):
+            verifier.stop_requested = True
+
+        signal.signal(signal.SIGTERM, stop)
+        signal.signal(signal.SIGINT, stop)
+        verifier.run()
     return 0
 
 
@@ -184,6 +251,8 @@ def main(argv) -> int:
             return add_member(where, user, read_password(password))
         if args.import_sqlite:
             return import_file(where, args.import_sqlite)
+        if args.verifier:
+            return run_verifier(args, where)
         return serve(args, where)
     except (db.DatabaseError, OSError) as e:
         print(f"server: {e}", file=sys.stderr)

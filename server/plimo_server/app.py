@@ -43,6 +43,7 @@ def create_app(config: ServerConfig) -> Flask:
     app.add_template_filter(filters.duration)
     app.add_template_filter(filters.public_name)
     app.add_template_filter(filters.not_counted)
+    app.add_template_filter(filters.proof)
     app.extensions["plimo_builds"] = BuildTable(config.build_sources)
     app.extensions["plimo_db"] = database
 

@@ -14,7 +14,7 @@ from dataclasses import dataclass
 from pathlib import Path
 from urllib.parse import quote
 
-from sqlalchemy import create_engine, delete, event, func, select, update
+from sqlalchemy import case, create_engine, delete, event, func, select, update
 from sqlalchemy.dialects import postgresql as pg_dialect
 from sqlalchemy.dialects import sqlite as sqlite_dialect
 from sqlalchemy.engine import make_url
@@ -30,7 +30,8 @@ FLAG_TAMPERED = 1
 FLAG_UNKNOWN_BUILD = 2
 
 # A registration's verification mark. Without a replay a score is "unverified"; with one it is
-# "pending" until a verifier writes "verified" or "rejected" (with the reason).
+# "pending" until a verifier writes "verified" or "rejected" (with the reason); with a replay
+# field that cannot be a replay it is "rejected" at once.
 UNVERIFIED, PENDING, VERIFIED, REJECTED = "unverified", "pending", "verified", "rejected"
 
 POSTGRES_SCHEMES = {"postgresql": "postgresql+psycopg2", "postgres": "postgresql+psycopg2",
@@ -166,21 +167,27 @@ class Database:
     # -- registrations
 
     def record_registration(self, member_id: int, reg, build_name, flags: int, digest: str,
-                            replay: bytes = None) -> bool:
+                            replay: bytes = None, rejected_reason: str = None) -> bool:
         """False when the same request was recorded before. A registration with a replay is
-        stored "pending" and its replay queued for a verifier, in the same transaction."""
+        stored "pending" and its replay queued for a verifier, in the same transaction; with a
+        rejected_reason (its replay field was no replay) it is stored "rejected"."""
+        if rejected_reason is not None:
+            mark = dict(verification=REJECTED, verification_reason=rejected_reason,
+                        verified_at=now())
+        else:
+            mark = dict(verification=PENDING if replay is not None else UNVERIFIED)
         stmt = self._insert(registrations).values(
             member_id=member_id, score=reg.score, best_game_time=reg.best_game_time,
             total_play_time=reg.total_play_time, computer_id=reg.computer_id, build=build_name,
             program_size=reg.program_size, program_crc32=reg.program_crc32, system=reg.system,
             clock_rate=reg.clock_rate, received_at=now(), flags=flags, request_digest=digest,
-            verification=PENDING if replay is not None else UNVERIFIED,
+            **mark,
         ).on_conflict_do_nothing(index_elements=["request_digest"])
         with self.engine.begin() as conn:
             result = conn.execute(stmt)
             if result.rowcount != 1:
                 return False
-            if replay is not None:
+            if replay is not None and rejected_reason is None:
                 (registration_id,) = result.inserted_primary_key
                 conn.execute(replays.insert().values(registration_id=registration_id, data=replay))
                 conn.execute(verification_queue.insert().values(
@@ -191,23 +198,38 @@ class Database:
         r = registrations.c
         with self.engine.begin() as conn:
             return conn.execute(
-                select(r.score, r.best_game_time, r.total_play_time, r.build, r.received_at, r.flags,
-                       r.verification, r.verification_reason)
+                select(r.id, r.score, r.best_game_time, r.total_play_time, r.build, r.received_at,
+                       r.flags, r.verification, r.verification_reason)
                 .where(r.member_id == member_id).order_by(r.id.desc()).limit(limit)).all()
 
-    def top_scores(self, limit: int = 20):
-        """Each member's best counted score, best first; on a tie the earlier registration leads."""
+    def top_scores(self, limit: int = 20, only_verified: bool = False):
+        """Each member's best counted score: the best verified one, else the best still to be
+        proven (pending or unverified). Verified scores come first, then the others, each best
+        first; on a tie the earlier registration leads. A rejected score is never counted."""
         r = registrations.c
+        unproven = case((r.verification == VERIFIED, 0), else_=1).label("unproven")
         place = func.row_number().over(partition_by=r.member_id,
-                                       order_by=(r.score.desc(), r.id)).label("place")
-        best = (select(r.id, members.c.user_name, r.score, r.best_game_time, r.received_at, place)
+                                       order_by=(unproven, r.score.desc(), r.id)).label("place")
+        counted = (r.flags == 0) & (r.verification != REJECTED)
+        if only_verified:
+            counted &= r.verification == VERIFIED
+        best = (select(r.id, members.c.user_name, r.score, r.best_game_time, r.received_at,
+                       r.verification, unproven, place)
                 .join_from(registrations, members, members.c.id == r.member_id)
-                .where(r.flags == 0).subquery())
+                .where(counted).subquery())
         with self.engine.begin() as conn:
             return conn.execute(
-                select(best.c.user_name, best.c.score, best.c.best_game_time, best.c.received_at)
-                .where(best.c.place == 1).order_by(best.c.score.desc(), best.c.id)
+                select(best.c.id, best.c.user_name, best.c.score, best.c.best_game_time,
+                       best.c.received_at, best.c.verification)
+                .where(best.c.place == 1)
+                .order_by(best.c.unproven, best.c.score.desc(), best.c.id)
                 .limit(limit)).all()
+
+    def replay(self, registration_id: int):
+        """The replay kept with a registration, or None."""
+        with self.engine.begin() as conn:
+            return conn.execute(select(replays.c.data)
+                                .where(replays.c.registration_id == registration_id)).scalar()
 
     def record_send_game(self, computer_id: str, game_id: str, sender: str, recipient: str) -> None:
         with self.engine.begin() as conn:
@@ -259,6 +281,27 @@ class Database:
             conn.execute(update(registrations).where(registrations.c.id == registration_id)
                          .values(verification=mark, verification_reason=reason, verified_at=now()))
         return True
+
+
+    def postpone_verification(self, registration_id: int, verifier: str, seconds: float) -> bool:
+        """After a run that gave no verdict: the replay may be taken again (by any verifier) in
+        that many seconds; its attempts stay counted."""
+        q = verification_queue.c
+        with self.writing() as conn:
+            return conn.execute(
+                update(verification_queue)
+                .where((q.registration_id == registration_id) & (q.leased_by == verifier))
+                .values(lease_expires_at=now(seconds))).rowcount == 1
+
+    def release_verification(self, registration_id: int, verifier: str) -> bool:
+        """A verifier that stops gives its replay back at once, without counting the attempt."""
+        q = verification_queue.c
+        with self.writing() as conn:
+            return conn.execute(
+                update(verification_queue)
+                .where((q.registration_id == registration_id) & (q.leased_by == verifier))
+                .values(leased_by=None, lease_expires_at=None,
+                        attempts=q.attempts - 1)).rowcount == 1
 
 
 class _Transaction:

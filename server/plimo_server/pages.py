@@ -1,10 +1,11 @@
 """The web pages the game opens in the browser: the member page, send-the-game, the version,
-missing-component and redirect pages."""
+missing-component and redirect pages; and ours: the best scores and the kept replays."""
 
+import hashlib
 import logging
 from urllib.parse import parse_qsl
 
-from flask import Blueprint, redirect, render_template, request, session, url_for
+from flask import Blueprint, Response, abort, redirect, render_template, request, session, url_for
 
 from .request_state import get_db
 from .passwords import verify_password
@@ -12,6 +13,8 @@ from .texts import decode_text, has_control_characters
 
 MAX_QUERY_TEXT = 254  # the longest e-mail address there is room for
 TOP_PLACES = 20
+BEST_SCORES_PLACES = 100
+MAX_ROW_ID = 2**63 - 1
 
 log = logging.getLogger("plimo_server")
 bp = Blueprint("pages", __name__)
@@ -61,6 +64,29 @@ def member_page():
         scores=database.member_registrations(member.id) if member else [],
         top=database.top_scores(TOP_PLACES),
     )
+
+
+@bp.get("/scores/")
+def best_scores():
+    only_verified = request.args.get("only") == "verified"
+    return render_template("scores.html", only_verified=only_verified,
+                           top=get_db().top_scores(BEST_SCORES_PLACES, only_verified))
+
+
+@bp.get("/replay/<int:registration_id>")
+def replay_file(registration_id):
+    """The replay a registration carried, by the registration's id, as the game recorded it."""
+    data = get_db().replay(registration_id) if registration_id <= MAX_ROW_ID else None
+    if data is None:
+        abort(404)
+    reply = Response(bytes(data), mimetype="application/octet-stream")
+    reply.headers["Content-Disposition"] = f'attachment; filename="plimo-{registration_id}.replay"'
+    reply.headers["X-Content-Type-Options"] = "nosniff"
+    # Revalidated on every use: an id stands for the same replay for good, but a database
+    # restored from a backup may give it to another one.
+    reply.headers["Cache-Control"] = "no-cache"
+    reply.set_etag(hashlib.sha256(data).hexdigest())
+    return reply.make_conditional(request)
 
 
 @bp.get("/sendgamefromgame.asp")

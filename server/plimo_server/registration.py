@@ -3,6 +3,10 @@
 Answers: "0" registered, "2" not a member, "3" wrong password, each followed by the current
 version number on the second line. A request that is not well formed gets HTTP 400 with a body
 that starts with 400, since the game takes a reply without a leading number for a success.
+
+The replay the game adds (fr) decides nothing here: a registration with one is stored "pending"
+for a verifier process to play it again, one without it "unverified", and one whose fr cannot be
+a replay "rejected" with the reason, answered all the same as the game's protocol has it.
 """
 
 import logging
@@ -11,11 +15,12 @@ from flask import Blueprint, Response, current_app, request
 
 from . import db
 from .request_state import builds, get_db
-from .form import FormError, decode_registration, split_body
+from .form import MAX_REPLAY_FIELD, REPLAY_FIELD, FormError, decode_registration, split_body
 from .passwords import verify_password
 
 PATH = "/r0005.asp"
-MAX_BODY = 64 * 1024
+# The game's own fields take a few KiB; the replay after them up to MAX_REPLAY_FIELD.
+MAX_BODY = 64 * 1024 + len(f"&{REPLAY_FIELD}=") + MAX_REPLAY_FIELD
 
 REGISTERED, NOT_A_MEMBER, WRONG_PASSWORD = 0, 2, 3
 
@@ -67,8 +72,11 @@ def register():
     if build is None:
         flags |= db.FLAG_UNKNOWN_BUILD
     stored = database.record_registration(member.id, reg, build.name if build else None, flags,
-                                          reg.digest)
-    log.info("registration for %r: %s, score %d, build %s, flags %d", member.user_name,
+                                          reg.digest, replay=reg.replay,
+                                          rejected_reason=reg.replay_refusal)
+    log.info("registration for %r: %s, score %d, build %s, flags %d, %s", member.user_name,
              "stored" if stored else "repeated request, already stored", reg.score,
-             build.name if build else "unknown", flags)
+             build.name if build else "unknown", flags,
+             f"replay of {len(reg.replay)} bytes" if reg.replay is not None
+             else f"replay refused: {reg.replay_refusal}" if reg.replay_refusal else "no replay")
     return answer(REGISTERED)

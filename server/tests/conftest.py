@@ -17,6 +17,7 @@ from pathlib import Path
 
 import pytest
 from sqlalchemy import text
+from werkzeug.datastructures import Headers
 
 from plimo_server import ServerConfig, create_app, db
 from plimo_server.passwords import hash_password
@@ -90,7 +91,8 @@ def opened(where):
 class Reply:
     status: int
     text: str
-    headers: dict
+    headers: Headers  # names in any case
+    data: bytes = b""
 
 
 def add_member(where, user, password):
@@ -140,7 +142,7 @@ class AppTarget:
         self.app.extensions["plimo_db"].dispose()
 
     def _reply(self, r) -> Reply:
-        return Reply(r.status_code, r.get_data(as_text=True), dict(r.headers))
+        return Reply(r.status_code, r.get_data(as_text=True), Headers(r.headers), r.get_data())
 
     def post(self, path, data: bytes) -> Reply:
         return self._reply(self.client.post(
@@ -187,7 +189,8 @@ class LiveServer:
         try:
             conn.request(method, path, body=data, headers=headers or {})
             r = conn.getresponse()
-            return Reply(r.status, r.read().decode("utf-8", "replace"), dict(r.getheaders()))
+            data = r.read()
+            return Reply(r.status, data.decode("utf-8", "replace"), Headers(r.getheaders()), data)
         finally:
             conn.close()
 
