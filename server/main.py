@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Command line of the competition server: serve (one Waitress process, or Gunicorn's worker
-processes), verify replays (a verifier process), add a member and exit, or import an SQLite file
-into another database and exit.
+processes), verify replays (a verifier process), add a member or set a member's password and
+exit, or import an SQLite file into another database and exit.
 
 Started through scripts/server.sh with Debian's Python, whose python3-* packages it needs. Never
 prints or logs the scramble key or a password, the database's included.
@@ -24,6 +24,9 @@ try:
     import waitress
     from plimo_server import ServerConfig, create_app, db
     from plimo_server.builds import BuildTable
+    from plimo_server.client_address import parse_networks
+    from plimo_server.login_limits import LoginPolicy
+    from plimo_server.registration import MAX_BODY
     from plimo_server.copy_database import import_sqlite
     from plimo_server.upgrade import open_database
     from plimo_server.workers import WorkerPool
@@ -36,6 +39,10 @@ try:
 except ImportError as e:
     print(f"server: {MISSING_PACKAGES} ({e})", file=sys.stderr)
     sys.exit(1)
+
+
+WAITRESS_MAX_BODY = 1024 * 1024
+assert WAITRESS_MAX_BODY > MAX_BODY
 
 
 def parse_args(argv):
@@ -60,8 +67,23 @@ def parse_args(argv):
     p.add_argument("--workers", type=int, metavar="N",
                    help="serve through Gunicorn with N worker processes (default: one Waitress "
                         "process)")
+    p.add_argument("--trusted-proxy", metavar="ADDRESS", action="append", default=[],
+                   help="a reverse proxy (address or network) whose X-Forwarded-For names the "
+                        "client (repeatable; default none: the peer's address counts)")
+    p.add_argument("--login-delay", metavar="SECONDS", type=float,
+                   default=LoginPolicy.first_delay,
+                   help="the first wait after repeated failed logins, doubled with each further "
+                        f"one (default {LoginPolicy.first_delay:g}; 0 turns the login limits off)")
+    p.add_argument("--login-lock", metavar="SECONDS", type=float,
+                   default=LoginPolicy.lock_seconds,
+                   help=f"how long a name or address stays locked after too many failed logins "
+                        f"(default {LoginPolicy.lock_seconds:g})")
     p.add_argument("--add-member", nargs=2, metavar=("USER", "PASSWORD"),
-                   help='add a member and exit; PASSWORD "-" reads it from the terminal or standard input')
+                   help='add a member and exit; give PASSWORD as "-" and type it, or pipe it in '
+                        '(one written here shows in the process list)')
+    p.add_argument("--set-password", nargs=2, metavar=("USER", "PASSWORD"),
+                   help='give a member a new password (ending their sessions) and exit; PASSWORD '
+                        'as with --add-member')
     p.add_argument("--import-sqlite", metavar="FILE", type=Path,
                    help="copy the competition of this SQLite file (left unchanged) into the "
                         "empty database of --db and exit")
@@ -91,8 +113,14 @@ def parse_args(argv):
         p.error("--threads must be at least 1")
     if args.workers is not None and not 1 <= args.workers <= 64:
         p.error("--workers must be 1 to 64")
-    if sum(map(bool, (args.add_member, args.import_sqlite, args.verifier))) > 1:
-        p.error("--add-member, --import-sqlite and --verifier are separate runs")
+    if sum(map(bool, (args.add_member, args.set_password, args.import_sqlite, args.verifier))) > 1:
+        p.error("--add-member, --set-password, --import-sqlite and --verifier are separate runs")
+    if args.login_delay < 0 or args.login_lock < 0:
+        p.error("--login-delay and --login-lock must not be negative")
+    try:
+        args.trusted_proxy = parse_networks(args.trusted_proxy)
+    except ValueError as e:
+        p.error(f"--trusted-proxy: {e}")
     if args.verifier and not (args.runner_cpu >= 1 and args.runner_memory >= 0
                               and args.runner_timeout > 0 and args.retry_after >= 0
                               and args.poll > 0):
@@ -103,21 +131,31 @@ def parse_args(argv):
 
 def read_password(given: str) -> str:
     if given != "-":
+        print('server: warning: a password on the command line shows in the process list and '
+              'stays in the shell\'s history; give "-" and type it, or pipe it in',
+              file=sys.stderr)
         return given
     if sys.stdin.isatty():
         return getpass.getpass("Password: ")
     return sys.stdin.readline().rstrip("\r\n")
 
 
+def acceptable_password(password: str) -> bool:
+    # The game sends at most 16 characters of password; a longer one could never log in.
+    if not 0 < len(password) <= MAX_PASSWORD or has_control_characters(password):
+        print(f"server: the password must be 1 to {MAX_PASSWORD} characters (the game sends no more), "
+              "without control characters", file=sys.stderr)
+        return False
+    return True
+
+
 def add_member(where, user: str, password: str) -> int:
-    # The game sends at most 64 characters of name and 16 of password; a longer one could never log in.
+    # The game sends at most 64 characters of name; a longer one could never log in.
     if not 0 < len(user) <= MAX_USER_NAME or has_control_characters(user) or user != user.strip():
         print(f"server: the user name must be 1 to {MAX_USER_NAME} characters, without control "
               "characters or surrounding blanks", file=sys.stderr)
         return 1
-    if not 0 < len(password) <= MAX_PASSWORD or has_control_characters(password):
-        print(f"server: the password must be 1 to {MAX_PASSWORD} characters (the game sends no more), "
-              "without control characters", file=sys.stderr)
+    if not acceptable_password(password):
         return 1
     with contextlib.closing(db.Database(where, pool_size=1)) as database:
         open_database(database)
@@ -125,6 +163,18 @@ def add_member(where, user: str, password: str) -> int:
             print(f"server: {user!r} is a member already", file=sys.stderr)
             return 1
         print(f"added member {user!r} to {database.describe()}")
+    return 0
+
+
+def set_password(where, user: str, password: str) -> int:
+    if not acceptable_password(password):
+        return 1
+    with contextlib.closing(db.Database(where, pool_size=1)) as database:
+        open_database(database)
+        if not database.set_password(user, hash_password(password)):
+            print(f"server: {user!r} is not a member", file=sys.stderr)
+            return 1
+        print(f"new password for {user!r}; their sessions have ended")
     return 0
 
 
@@ -189,7 +239,9 @@ def serve(args, where) -> int:
         created = open_database(database)
         shown_db = database.describe()
     config = ServerConfig(db=where, key=key, build_sources=build_sources, version=args.version,
-                          pool_size=args.threads)
+                          pool_size=args.threads, trusted_proxies=args.trusted_proxy,
+                          login_policy=LoginPolicy(first_delay=args.login_delay,
+                                                   lock_seconds=args.login_lock))
     accepted = BuildTable(build_sources).builds()
 
     print(f"database: {shown_db}{' (created)' if created else ''}")
@@ -199,6 +251,16 @@ def serve(args, where) -> int:
     else:
         print("accepted builds: none yet under " + ", ".join(map(str, build_sources))
               + " (registrations are stored flagged as an unknown build)")
+    policy = config.login_policy
+    if policy.enabled:
+        print(f"login limits: waits from {policy.first_delay:g} s after {policy.per_name.free} "
+              f"failed logins of a name ({policy.per_address.free} of an address), a "
+              f"{policy.lock_seconds:g} s lock after {policy.per_name.lock_after} "
+              f"({policy.per_address.lock_after})")
+    else:
+        print("login limits: off")
+    if args.trusted_proxy:
+        print("client addresses: from X-Forwarded-For of " + ", ".join(map(str, args.trusted_proxy)))
     if args.host not in ("127.0.0.1", "localhost", "::1"):
         print("server: warning: plain HTTP; the member page receives passwords from the game "
               "unencrypted, so serve other machines only on a trusted network", file=sys.stderr)
@@ -206,9 +268,12 @@ def serve(args, where) -> int:
         return serve_workers(args, config)
 
     app = create_app(config)
+    # Bodies over 1 MiB are refused before they are read (each route's own limit is lower); a
+    # connection idle for 10 s is closed, looked for every 2 s. Slow clients are the reverse
+    # proxy's to hold off: Waitress alone cannot tell a trickle from a client.
     server = waitress.create_server(app, host=args.host, port=args.port, threads=args.threads,
-                                    connection_limit=256, max_request_body_size=4 * 1024 * 1024,
-                                    ident="plimo")
+                                    connection_limit=256, max_request_body_size=WAITRESS_MAX_BODY,
+                                    channel_timeout=10, cleanup_interval=2, ident="plimo")
     announce((server.effective_host, server.effective_port))
 
     def stop(_signum, _frame):
@@ -249,6 +314,9 @@ def main(argv) -> int:
         if args.add_member:
             user, password = args.add_member
             return add_member(where, user, read_password(password))
+        if args.set_password:
+            user, password = args.set_password
+            return set_password(where, user, read_password(password))
         if args.import_sqlite:
             return import_file(where, args.import_sqlite)
         if args.verifier:

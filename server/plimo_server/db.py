@@ -21,7 +21,8 @@ from sqlalchemy.engine import make_url
 from sqlalchemy.exc import (ArgumentError, IntegrityError, InterfaceError, OperationalError,
                             TimeoutError as PoolTimeout)
 
-from .tables import members, registrations, replays, send_game_requests, settings, verification_queue
+from .tables import (login_failures, members, registrations, replays, send_game_counts, settings,
+                     verification_queue)
 
 BUSY_TIMEOUT_SECONDS = 30
 CONNECT_TIMEOUT_SECONDS = 5
@@ -55,6 +56,15 @@ def default_path() -> Path:
 def now(offset_seconds: float = 0) -> str:
     moment = datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(seconds=offset_seconds)
     return moment.isoformat(timespec="seconds")
+
+
+def _moment() -> datetime.datetime:
+    return datetime.datetime.now(datetime.timezone.utc)
+
+
+def _precise(moment: datetime.datetime) -> str:
+    """A time for the limits' tables, to the millisecond: their waits can be short."""
+    return moment.isoformat(timespec="milliseconds")
 
 
 def is_address(value) -> bool:
@@ -156,13 +166,92 @@ class Database:
         """The member of that name, whatever the case of its letters, or None."""
         with self.engine.begin() as conn:
             return conn.execute(
-                select(members.c.id, members.c.user_name, members.c.password_hash)
+                select(members.c.id, members.c.user_name, members.c.password_hash,
+                       members.c.session_generation)
                 .where(func.lower(members.c.user_name) == func.lower(user_name))).first()
 
     def member_by_id(self, member_id: int):
         with self.engine.begin() as conn:
-            return conn.execute(select(members.c.id, members.c.user_name)
+            return conn.execute(select(members.c.id, members.c.user_name,
+                                       members.c.session_generation)
                                 .where(members.c.id == member_id)).first()
+
+    def set_password(self, user_name: str, password_hash: str) -> bool:
+        """A new password for the member of that name, which ends every session of theirs;
+        False when there is no such member."""
+        with self.engine.begin() as conn:
+            return conn.execute(
+                update(members).where(func.lower(members.c.user_name) == func.lower(user_name))
+                .values(password_hash=password_hash,
+                        session_generation=members.c.session_generation + 1)).rowcount == 1
+
+    def end_sessions(self, member_id: int) -> None:
+        """Every session of the member ends (logout)."""
+        with self.engine.begin() as conn:
+            conn.execute(update(members).where(members.c.id == member_id)
+                         .values(session_generation=members.c.session_generation + 1))
+
+    # -- the limits
+
+    def begin_login_attempt(self, name_key: str, address_key: str, policy):
+        """Counts a login attempt as a failure of its name, in advance, and sets the wait that
+        brings; or, when the name or the address must still wait, counts nothing and returns
+        the seconds left."""
+        t = _moment()
+        moment = _precise(t)
+        f = login_failures.c
+        with self.writing() as conn:
+            conn.execute(delete(login_failures).where(
+                (f.last_failure_at < _precise(t - datetime.timedelta(seconds=policy.forget_after)))
+                & (f.blocked_until.is_(None) | (f.blocked_until < moment))))
+            # The rows stay locked to the end, so an attempt on the same name at the same moment
+            # waits for this count and then sees the wait it set.
+            blocked = conn.execute(select(f.blocked_until).where(f.key.in_([name_key, address_key]))
+                                   .with_for_update()).scalars().all()
+            waits = [b for b in blocked if b is not None and b > moment]
+            if waits:
+                return max((datetime.datetime.fromisoformat(w) - t).total_seconds() for w in waits)
+            self._count_failure(conn, name_key, policy.per_name, policy, t)
+        return None
+
+    def login_failed(self, address_key: str, policy) -> None:
+        """A failed login counted against the client's address (counted after the fact, so
+        players sharing an address may log in at the same moment)."""
+        with self.writing() as conn:
+            self._count_failure(conn, address_key, policy.per_address, policy, _moment())
+
+    def login_succeeded(self, name_key: str) -> None:
+        """The name starts afresh."""
+        with self.writing() as conn:
+            conn.execute(delete(login_failures).where(login_failures.c.key == name_key))
+
+    def _count_failure(self, conn, key: str, rule, policy, t) -> None:
+        f = login_failures.c
+        moment = _precise(t)
+        forget = _precise(t - datetime.timedelta(seconds=policy.forget_after))
+        conn.execute(self._insert(login_failures).values(
+            key=key, failures=1, last_failure_at=moment, blocked_until=None,
+        ).on_conflict_do_update(index_elements=["key"], set_={
+            "failures": case((f.last_failure_at < forget, 1), else_=f.failures + 1),
+            "last_failure_at": moment,
+        }))
+        failures = conn.execute(select(f.failures).where(f.key == key)).scalar()
+        wait = policy.wait_after(failures, rule)
+        if wait:
+            conn.execute(update(login_failures).where(f.key == key).values(
+                blocked_until=_precise(t + datetime.timedelta(seconds=wait))))
+
+    def count_send_game(self, address: str) -> int:
+        """Counts a send-game request of the address today (UTC) and returns today's count."""
+        day = _moment().date().isoformat()
+        c = send_game_counts.c
+        with self.writing() as conn:
+            conn.execute(delete(send_game_counts).where(c.day < day))
+            conn.execute(self._insert(send_game_counts).values(
+                address=address, day=day, requests=1,
+            ).on_conflict_do_update(index_elements=["address", "day"],
+                                    set_={"requests": c.requests + 1}))
+            return conn.execute(select(c.requests).where((c.address == address) & (c.day == day))).scalar()
 
     # -- registrations
 
@@ -230,12 +319,6 @@ class Database:
         with self.engine.begin() as conn:
             return conn.execute(select(replays.c.data)
                                 .where(replays.c.registration_id == registration_id)).scalar()
-
-    def record_send_game(self, computer_id: str, game_id: str, sender: str, recipient: str) -> None:
-        with self.engine.begin() as conn:
-            conn.execute(send_game_requests.insert().values(
-                computer_id=computer_id, game_id=game_id, sender=sender, recipient=recipient,
-                received_at=now()))
 
     # -- the verifiers' queue
 

@@ -14,9 +14,9 @@ import logging
 from flask import Blueprint, Response, current_app, request
 
 from . import db
-from .request_state import builds, get_db
+from .request_state import builds, get_db, logins
 from .form import MAX_REPLAY_FIELD, REPLAY_FIELD, FormError, decode_registration, split_body
-from .passwords import verify_password
+from .passwords import check_login
 
 PATH = "/r0005.asp"
 # The game's own fields take a few KiB; the replay after them up to MAX_REPLAY_FIELD.
@@ -33,8 +33,16 @@ def answer(code: int) -> Response:
     return Response(f"{code}\r\n{version}\r\n", mimetype="text/plain")
 
 
-def refusal(status: int, reason: str) -> Response:
-    return Response(f"{status}\r\n0\r\n{reason}\r\n", status=status, mimetype="text/plain")
+def refusal(status: int, reason: str, headers=None) -> Response:
+    return Response(f"{status}\r\n0\r\n{reason}\r\n", status=status, mimetype="text/plain",
+                    headers=headers)
+
+
+def wait_refusal(seconds: float) -> Response:
+    # An error status, never 3: the game then keeps the score and says "Try again", even when
+    # the password was right.
+    return refusal(429, "too many failed logins; try again later",
+                   {"Retry-After": str(max(1, round(seconds)))})
 
 
 def _read_body():
@@ -57,13 +65,17 @@ def register():
         return refusal(400, str(e))
 
     database = get_db()
+    wait = logins().begin(reg.user_name, request.remote_addr)
+    if wait is not None:
+        log.info("registration for %r: refused, logins wait %.1f s", reg.user_name, wait)
+        return wait_refusal(wait)
     member = database.find_member(reg.user_name)
-    if member is None:
-        log.info("registration for %r: not a member", reg.user_name)
-        return answer(NOT_A_MEMBER)
-    if not verify_password(reg.password, member.password_hash):
-        log.info("registration for %r: wrong password", reg.user_name)
-        return answer(WRONG_PASSWORD)
+    accepted = check_login(reg.password, member)
+    logins().finished(reg.user_name, request.remote_addr, accepted)
+    if not accepted:
+        log.info("registration for %r: %s", reg.user_name,
+                 "not a member" if member is None else "wrong password")
+        return answer(NOT_A_MEMBER if member is None else WRONG_PASSWORD)
 
     build = builds().lookup(reg.program_size, reg.program_crc32)
     flags = 0
