@@ -19,8 +19,8 @@ def server_lines(server: dict) -> list:
     lines = [
         "## Competition server on the loopback",
         "",
-        f"{load[0]['clients']} concurrent clients sending registrations as the game builds them, "
-        "a fresh database with one member each run (`scripts/bench_server.py`). Every answer "
+        f"{load[0]['clients']} concurrent clients, each a member of its own, sending registrations "
+        "as the game builds them to a fresh database each run (`scripts/bench_server.py`). Every answer "
         "\"0\" must have its row and every row its answer.",
         "",
         "| Database | Server | Registrations a second | 50th percentile | 99th percentile | "
