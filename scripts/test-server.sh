@@ -17,8 +17,8 @@ fi
 for database in ${PLIMO_SERVER_DATABASES:-sqlite postgresql}; do
   echo "== server tests over $database"
   if [ "$database" = sqlite ]; then
-    /usr/bin/python3 -m pytest -q server/tests server/fuzz_form.py "$@"
+    /usr/bin/python3 -m pytest -q -rs server/tests server/fuzz_form.py "$@"
   else
-    /usr/bin/python3 -m pytest -q server/tests --database "$database" "$@"
+    /usr/bin/python3 -m pytest -q -rs server/tests --database "$database" "$@"
   fi
 done

@@ -35,7 +35,8 @@ def find_runner():
     try:
         answer = json.loads(r.stdout)
     except json.JSONDecodeError:
-        return None, f"{runner} has no --verify yet ({r.stderr.strip()[:120]})"
+        first = (r.stderr.strip().splitlines() or [""])[0]
+        return None, f"{runner} has no --verify yet ({first[:100]})"
     if answer.get("reason") != "unreadable replay":
         return None, f"{runner} --verify answers {r.stdout.strip()}"
     # The sanitizer build reserves terabytes of address space.
