@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The benchmark report: builds the optimised configuration, runs every benchmark once, measures
-# the peak memory of a 20,000-frame headless run and the competition server's load and fault
+# the peak memory of a 20,000-frame headless run, the Linux program's start-up and CPU use in
+# play, and the competition server's load and fault
 # figures on the loopback (SQLite and a private PostgreSQL cluster, 1 and 2 worker processes,
 # 200 clients), and writes build/bench/report.md with the ratios of this one run.
 #
@@ -11,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=build/bench
 "$root/scripts/install-deps.sh" >/dev/null
-PLIMO_JOBS=${PLIMO_JOBS:-1} scripts/build.sh bench
+PLIMO_JOBS=${PLIMO_JOBS:-1} scripts/build.sh bench linux
 
 echo "== benchmarks"
 "$out/plimo_bench" --benchmark_out="$out/bench.json" --benchmark_out_format=json
@@ -19,6 +20,9 @@ echo "== headless run, 20,000 frames"
 /usr/bin/time -v "$out/plimo_headless" --bot --seed 1 --frames 20000 \
   >"$out/headless-summary.json" 2>"$out/headless-time.txt"
 cat "$out/headless-summary.json"
+echo "== Linux program: start-up and CPU over 30 s of play (with sound)"
+tests/wine/with-pulse.sh -- /usr/bin/python3 scripts/bench_linux.py build/linux/plimo \
+  | tee "$out/linux.json"
 echo "== competition server: load and faults"
 /usr/bin/python3 scripts/bench_server.py --seconds "${PLIMO_BENCH_SERVER_SECONDS:-10}" \
   | tee "$out/server.json"

@@ -100,6 +100,8 @@ def main(folder: Path) -> int:
         return b["cpu_time"] * scale
 
     frame_ours, frame_sdl, busy = ns("frame/ours"), ns("frame/sdl2"), ns("frame/busy_play")
+    present_ours, present_sdl = ns("present/ours"), ns("present/sdl2")
+    linux = json.loads((folder / "linux.json").read_text().strip().splitlines()[-1])
     busy_counters = cpu["frame/busy_play"]
     collision = {n: ns(f"sceneUpdate/{n}") for n in (10, 100, 1000)}
     startup_ms = ns("startup/assets") / 1e6
@@ -138,6 +140,16 @@ def main(folder: Path) -> int:
         f"{startup_ms / 40:.2f} frames of 40 ms |",
         f"| Peak memory of a 20,000-frame headless run (`/usr/bin/time -v`) | "
         f"{peak_kib / 1024:.1f} MiB | wall {wall} |",
+        f"| Linux program: presenting one frame at scale 2 (palette conversion, shell, scaling "
+        f"into the window's surface) | {present_ours / 1e3:.0f} µs | "
+        f"{present_ours / present_sdl:.2f} x SDL2 converting and scaling the same 8-bit "
+        f"picture ({present_sdl / 1e3:.0f} µs) |",
+        f"| Linux program: CPU over {linux['playSeconds']:.0f} s of play (`build/linux/plimo` on "
+        f"Xvfb, sound on) | {linux['cpuPercentOfOneCore']:.1f} % of one core | goal < 10 %: "
+        f"{'met' if linux['cpuPercentOfOneCore'] < 10 else 'NOT met'} |",
+        f"| Linux program: start-up to the first presented frame (median of "
+        f"{len(linux['startupRunsMs'])}, with the sound font) | {linux['startupMs']:.0f} ms | "
+        f"goal < 300 ms: {'met' if linux['startupMs'] < 300 else 'NOT met'} |",
         "",
         "Notes:",
         "",

@@ -2,121 +2,32 @@
 #include "app/display_sdl.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "app/input_sdl.h"
+#include "shell/canvas_placement.h"
+#include "shell/shell_trace.h"
 #include "sys/key_state.h"
 #include "sys/sdl/sdl_keys.h"
 
 namespace {
 
-// The game's keys by SDL key code; others reach only the shell.
-int virtualKeyOf(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_LEFT:
-      return sys::kKeyLeft;
-    case SDLK_RIGHT:
-      return sys::kKeyRight;
-    case SDLK_UP:
-      return sys::kKeyUp;
-    case SDLK_DOWN:
-      return sys::kKeyDown;
-    case SDLK_SPACE:
-      return sys::kKeySpace;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return sys::kKeyReturn;
-    case SDLK_F1:
-      return sys::kKeyF1;
-    default:
-      return 0;
-  }
-}
-
-// The shell's name of a key; None for keys the shell does not use.
-ShellKeyEvent shellKeyOf(const SDL_Keysym& sym) {
-  ShellKeyEvent event;
-  event.shift = (sym.mod & KMOD_SHIFT) != 0;
-  event.ctrl = (sym.mod & KMOD_CTRL) != 0;
-  event.alt = (sym.mod & KMOD_ALT) != 0;
-  const SDL_Keycode key = sym.sym;
-  if (key >= SDLK_a && key <= SDLK_z) {
-    event.key = ShellKey::Letter;
-    event.letter = char('A' + (key - SDLK_a));
-    return event;
-  }
-  if (key >= SDLK_F1 && key <= SDLK_F12) {
-    event.key = ShellKey(int(ShellKey::F1) + (key - SDLK_F1));
-    return event;
-  }
-  switch (key) {
-    case SDLK_TAB:
-      event.key = ShellKey::Tab;
-      break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      event.key = ShellKey::Enter;
-      break;
-    case SDLK_ESCAPE:
-      event.key = ShellKey::Escape;
-      break;
-    case SDLK_SPACE:
-      event.key = ShellKey::Space;
-      break;
-    case SDLK_LEFT:
-      event.key = ShellKey::Left;
-      break;
-    case SDLK_RIGHT:
-      event.key = ShellKey::Right;
-      break;
-    case SDLK_UP:
-      event.key = ShellKey::Up;
-      break;
-    case SDLK_DOWN:
-      event.key = ShellKey::Down;
-      break;
-    case SDLK_HOME:
-      event.key = ShellKey::Home;
-      break;
-    case SDLK_END:
-      event.key = ShellKey::End;
-      break;
-    case SDLK_PAGEUP:
-      event.key = ShellKey::PageUp;
-      break;
-    case SDLK_PAGEDOWN:
-      event.key = ShellKey::PageDown;
-      break;
-    case SDLK_BACKSPACE:
-      event.key = ShellKey::Backspace;
-      break;
-    case SDLK_DELETE:
-      event.key = ShellKey::Delete;
-      break;
-    default:
-      break;
-  }
-  return event;
-}
-
-// Typed text arrives as UTF-8; the game's font and the registration speak Latin-1, so characters
-// beyond it are dropped.
-std::string latin1Of(const char* utf8) {
-  std::string out;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p;) {
-    if (*p < 0x80) {
-      out += char(*p++);
-    } else if ((*p & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
-      const unsigned code = unsigned(*p & 0x1F) << 6 | unsigned(p[1] & 0x3F);
-      if (code <= 0xFF) out += char(code);
-      p += 2;
-    } else {
-      ++p;
-      while ((*p & 0xC0) == 0x80) ++p;
-    }
-  }
-  return out;
+// Whether the renderer's OpenGL is Mesa's emulation on the processor (no graphics card, as under
+// Xvfb). Only the GL itself names it; SDL's name of the renderer says "opengl" either way.
+bool drawsOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned kRendererName = 0x1F01;  // GL_RENDERER
+  const auto* name = getString ? reinterpret_cast<const char*>(getString(kRendererName)) : nullptr;
+  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                  std::strstr(name, "Software"));
 }
 
 // The largest whole factor up to 2 that leaves the window inside the usable desktop; 1 at least.
@@ -158,18 +69,32 @@ bool SdlDisplay::open(const char* title) {
     std::fprintf(stderr, "plimo: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
-  renderer = SDL_CreateRenderer(sdlWindow, -1, 0);
-  if (!renderer) {
-    std::fprintf(stderr, "plimo: cannot draw into the window: %s\n", SDL_GetError());
-    return false;
+  // Without a graphics card OpenGL is emulated on the processor, at several times the cost of
+  // scaling the canvas ourselves into the window's own surface (and loading the emulation takes
+  // half a second): then the canvas goes to the surface. A machine without a render device has
+  // no card; one with a device may still only emulate, which the GL itself tells.
+  if (access("/dev/dri", F_OK) == 0) {
+    renderer = SDL_CreateRenderer(sdlWindow, -1, 0);
+    if (renderer && drawsOnTheProcessor(renderer)) {
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
   }
-  // The canvas keeps its aspect in any window size and full screen, centred, in whole factors.
-  SDL_RenderSetLogicalSize(renderer, DrawnWindow::kCanvasWidth, DrawnWindow::kCanvasHeight);
-  SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              DrawnWindow::kCanvasWidth, DrawnWindow::kCanvasHeight);
-  if (!texture) {
-    std::fprintf(stderr, "plimo: cannot make the picture texture: %s\n", SDL_GetError());
+  // SDL would otherwise make the window's surface through OpenGL too.
+  if (!renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (renderer) {
+    // The canvas keeps its aspect in any window size and in full screen, centred, in whole
+    // factors; SDL also turns pointer positions into canvas positions.
+    SDL_RenderSetLogicalSize(renderer, DrawnWindow::kCanvasWidth, DrawnWindow::kCanvasHeight);
+    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                DrawnWindow::kCanvasWidth, DrawnWindow::kCanvasHeight);
+    if (!texture) {
+      std::fprintf(stderr, "plimo: cannot make the picture texture: %s\n", SDL_GetError());
+      return false;
+    }
+  } else if (!SDL_GetWindowSurface(sdlWindow)) {
+    std::fprintf(stderr, "plimo: cannot draw into the window: %s\n", SDL_GetError());
     return false;
   }
   SDL_StartTextInput();
@@ -218,13 +143,20 @@ void SdlDisplay::pumpEvents() {
       case SDL_MOUSEWHEEL: {
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
-        float lx = 0, ly = 0;
-        SDL_RenderWindowToLogical(renderer, x, y, &lx, &ly);
-        window.wheel(-event.wheel.y * 3, int32_t(lx), int32_t(ly));
+        if (renderer) {
+          float lx = 0, ly = 0;
+          SDL_RenderWindowToLogical(renderer, x, y, &lx, &ly);
+          x = int(lx);
+          y = int(ly);
+        } else {
+          x = placement.canvasX(x);
+          y = placement.canvasY(y);
+        }
+        window.wheel(-event.wheel.y * 3, x, y);
         break;
       }
       case SDL_MOUSEMOTION:
-        window.pointerMoved(event.motion.x, event.motion.y);
+        window.pointerMoved(canvasX(event.motion.x), canvasY(event.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -232,8 +164,8 @@ void SdlDisplay::pumpEvents() {
                                : event.button.button == SDL_BUTTON_RIGHT ? 2
                                                                          : 0;
         if (button)
-          window.pointerButton(button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
-                               event.button.y);
+          window.pointerButton(button, event.type == SDL_MOUSEBUTTONDOWN, canvasX(event.button.x),
+                               canvasY(event.button.y));
         break;
       }
       case SDL_WINDOWEVENT:
@@ -254,15 +186,55 @@ void SdlDisplay::followFullScreenWish() {
   fullScreen = window.fullScreenWanted();
   // The desktop's own mode: the canvas is scaled and centred in it, no mode is switched.
   SDL_SetWindowFullscreen(sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  shellTrace(std::string("{\"event\":\"fullscreen\",\"on\":") + (fullScreen ? "true" : "false") +
+             "}");
 }
 
 void SdlDisplay::present() {
-  if (!renderer) return;
+  if (!sdlWindow) return;
   followFullScreenWish();
   const RgbCanvas& canvas = window.compose();
-  SDL_UpdateTexture(texture, nullptr, canvas.pixels(), int(canvas.width() * sizeof(Rgb)));
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-  SDL_RenderPresent(renderer);
+  if (renderer) {
+    SDL_UpdateTexture(texture, nullptr, canvas.pixels(), int(canvas.width() * sizeof(Rgb)));
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+  } else {
+    presentOnSurface(canvas);
+  }
+  if (!presentedOnce) {
+    presentedOnce = true;
+    shellTrace("{\"event\":\"first-present\"}");
+  }
+}
+
+void SdlDisplay::presentOnSurface(const RgbCanvas& canvas) {
+  // The surface is made anew when the window changes size.
+  SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow);
+  if (!surface) return;
+  const bool xrgb = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
+                    surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
+  if (!xrgb) {
+    // Another pixel layout: let SDL convert while it scales.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<Rgb*>(canvas.pixels()), canvas.width(), canvas.height(), 32,
+        canvas.width() * int(sizeof(Rgb)), SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect where = {placement.left, placement.top, canvas.width() * placement.scale,
+                      canvas.height() * placement.scale};
+    if (source) SDL_BlitScaled(source, nullptr, surface, &where);
+    SDL_FreeSurface(source);
+  } else {
+    if (surface->w != surfaceWidth || surface->h != surfaceHeight) {
+      surfaceWidth = surface->w;
+      surfaceHeight = surface->h;
+      placement = placeCanvas(canvas.width(), canvas.height(), surfaceWidth, surfaceHeight);
+      SDL_FillRect(surface, nullptr, 0);  // the margins, once
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    drawScaled(canvas, placement, static_cast<uint8_t*>(surface->pixels), surface->pitch,
+               surface->w, surface->h);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  }
+  SDL_UpdateWindowSurface(sdlWindow);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "shell/canvas_placement.h"
 #include "shell/drawn_window.h"
 
 struct SDL_Window;
@@ -27,6 +28,11 @@ class SdlDisplay : public DrawnFront {
 
  private:
   void followFullScreenWish();
+  // Without a renderer: the canvas scaled into the window's own surface.
+  void presentOnSurface(const RgbCanvas& canvas);
+  // Pointer positions as canvas positions (SDL converts them itself when a renderer scales).
+  int32_t canvasX(int32_t x) const { return renderer ? x : placement.canvasX(x); }
+  int32_t canvasY(int32_t y) const { return renderer ? y : placement.canvasY(y); }
 
   DrawnWindow& window;
   SDL_Window* sdlWindow = nullptr;
@@ -35,4 +41,7 @@ class SdlDisplay : public DrawnFront {
   int32_t scale_ = 2;
   bool fullScreen = false;
   bool altAlone = false;  // Alt is held and no other key was pressed since
+  bool presentedOnce = false;
+  CanvasPlacement placement;
+  int32_t surfaceWidth = 0, surfaceHeight = 0;
 };

@@ -56,6 +56,8 @@ int main() {
   window->attachFront(&display);
   DrawnMessageBoxes messageBoxes(*window);
   sys::install<sys::MessageBoxes>(&messageBoxes);
+  // Where the Windows program's window opens the sound device: once the window exists.
+  shared.sound.openDirectSound(window->handle());
 
   shared.catalogue.attachWindow(window->handle());
   shared.catalogue.setButtonBar(&window->buttonBar());

@@ -158,6 +158,7 @@ void DrawnDialog::setItemText(int32_t id, const char* text) {
     keepCursorShown(*c);
   }
   if (isTextBox(*c)) c->scroll = 0;
+  if (isButton(*c)) host.showNow();
 }
 
 void DrawnDialog::itemText(int32_t id, char* out, int32_t size) {
@@ -284,10 +285,8 @@ void DrawnDialog::fieldKey(Control& field, const ShellKeyEvent& event) {
     case ShellKey::Delete:
       if (field.cursor < field.text.size()) field.text.erase(field.cursor, 1);
       break;
-    case ShellKey::Space:
-      typed(" ");
-      return;
     default:
+      // Space and every other character arrive as typed text.
       return;
   }
   keepCursorShown(field);

@@ -88,7 +88,11 @@ void DrawnWindow::runDialog(DrawnDialog& dialog, DialogLogic& logic) {
   logic.open(dialog);
   traceDialog("dialog-open", dialog);
   sys::Clock& clock = sys::use<sys::Clock>();
+  // Input is taken every 10 ms so typing keeps up; the window is shown again when input came
+  // and otherwise at the game's 25 frames a second, so an open dialog costs little.
+  uint32_t shownAt = clock.now() - kDialogRedrawMs;
   while (!dialog.ended() && !quitFlag) {
+    inputSinceShown = false;
     if (front) front->pumpEvents();
     uint16_t command;
     while (!dialog.ended() && dialog.takeCommand(command)) {
@@ -96,7 +100,11 @@ void DrawnWindow::runDialog(DrawnDialog& dialog, DialogLogic& logic) {
       traceDialog("dialog-command", dialog, command);
     }
     if (dialog.ended() || quitFlag) break;
-    if (front) front->present();
+    const uint32_t now = clock.now();
+    if (front && (inputSinceShown || now - shownAt >= kDialogRedrawMs)) {
+      front->present();
+      shownAt = now;
+    }
     clock.sleep(10);
   }
   overlays.pop_back();
@@ -132,12 +140,39 @@ void DrawnWindow::traceDialog(const char* event, const DrawnDialog& dialog, int3
   shellTrace(line + "\"dialog\":" + dialog.describe() + "}");
 }
 
+uint32_t DrawnWindow::captionSignature() {
+  uint32_t hash = 2166136261u;
+  for (SceneObject* object = bar.first(); object; object = bar.next())
+    for (const char* c = static_cast<const CaptionButton*>(object)->caption(); *c; ++c)
+      hash = (hash ^ uint8_t(*c)) * 16777619u;
+  return hash;
+}
+
 const RgbCanvas& DrawnWindow::compose() {
-  canvas.fillRect(0, 0, kCanvasWidth, kCanvasHeight, kFace);
+  // The strip and the column change seldom (a translation, a press): they are drawn again only
+  // then, so a frame of play costs the picture's conversion alone. A drop-down or a dialog lies
+  // over the picture, so while one shows everything is drawn each time.
+  if (menu.redraws != seenMenuRedraws) {
+    seenMenuRedraws = menu.redraws;
+    strip.refresh();
+    shellDirty = true;
+  }
+  const uint32_t captions = captionSignature();
+  if (captions != seenCaptions) {
+    seenCaptions = captions;
+    shellDirty = true;
+  }
+  const bool covered = strip.isOpen() || !overlays.empty();
+  const bool redrawShell = covered || shellDirty || wasCovered;
+  if (redrawShell) {
+    canvas.fillRect(0, 0, kCanvasWidth, kCanvasHeight, kFace);
+    drawButtons();
+  }
   drawPicture();
-  drawButtons();
-  strip.draw(canvas);
+  if (redrawShell) strip.draw(canvas);
+  shellDirty = false;
   for (const DrawnDialog* dialog : overlays) dialog->draw(canvas);
+  wasCovered = covered;
   return canvas;
 }
 
@@ -197,6 +232,8 @@ void* DrawnWindow::buttonAt(int32_t x, int32_t y) {
 }
 
 void DrawnWindow::key(const ShellKeyEvent& event) {
+  inputSinceShown = true;
+  shellDirty = true;
   if (!overlays.empty()) {
     overlays.back()->key(event);
     return;
@@ -213,10 +250,13 @@ void DrawnWindow::key(const ShellKeyEvent& event) {
 }
 
 void DrawnWindow::typed(const std::string& latin1) {
+  inputSinceShown = true;
   if (!overlays.empty()) overlays.back()->typed(latin1);
 }
 
 void DrawnWindow::pointerMoved(int32_t x, int32_t y) {
+  inputSinceShown = true;
+  shellDirty = true;
   pointerX = x;
   pointerY = y;
   if (!overlays.empty()) {
@@ -257,5 +297,6 @@ void DrawnWindow::pointerButton(int32_t button, bool down, int32_t x, int32_t y)
 }
 
 void DrawnWindow::wheel(int32_t lines, int32_t x, int32_t y) {
+  inputSinceShown = true;
   if (!overlays.empty()) overlays.back()->wheel(lines, x, y);
 }

@@ -92,6 +92,7 @@ class DrawnWindow : public GameWindowLink {
   // The caption button under the point; none for a point outside the column.
   void* buttonAt(int32_t x, int32_t y);
   void record(uint16_t command);
+  uint32_t captionSignature();
   void traceDialog(const char* event, const DrawnDialog& dialog, int32_t command = -1);
 
   // The window as the host of its dialogs' message boxes.
@@ -101,6 +102,9 @@ class DrawnWindow : public GameWindowLink {
     sys::MessageAnswer askOver(const char* text, const char* caption,
                                sys::MessageButtons buttons) override {
       return window.askOver(text, caption, buttons);
+    }
+    void showNow() override {
+      if (window.front && !window.overlays.empty()) window.front->present();
     }
 
    private:
@@ -124,4 +128,11 @@ class DrawnWindow : public GameWindowLink {
   uint16_t pendingCommand = 0;
   bool quitFlag = false;
   bool wantFullScreen = false;
+  bool inputSinceShown = false;
+  // What the strip and the column were last drawn from.
+  bool shellDirty = true;
+  bool wasCovered = false;
+  int32_t seenMenuRedraws = -1;
+  uint32_t seenCaptions = 0;
+  static constexpr uint32_t kDialogRedrawMs = 40;
 };

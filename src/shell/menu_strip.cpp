@@ -34,11 +34,11 @@ std::string labelFor(const std::string& text, uint16_t command) {
 
 }  // namespace
 
-std::vector<MenuStrip::DropDown> MenuStrip::read() const {
-  std::vector<DropDown> menus;
+void MenuStrip::refresh() {
+  menus.clear();
   sys::MenuBar& bar = sys::use<sys::MenuBar>();
   const sys::MenuHandle menu = bar.menuOf(window);
-  if (!bar.isMenu(menu)) return menus;
+  if (!bar.isMenu(menu)) return;
   char text[200];
   int32_t x = 0;
   for (int32_t i = 0; i < bar.itemCount(menu); ++i) {
@@ -58,7 +58,6 @@ std::vector<MenuStrip::DropDown> MenuStrip::read() const {
     }
     menus.push_back(dropDown);
   }
-  return menus;
 }
 
 MenuStrip::Box MenuStrip::boxOf(const DropDown& dropDown) const {
@@ -87,14 +86,14 @@ void MenuStrip::close() {
   pressedItem = -1;
 }
 
-int32_t MenuStrip::topAt(const std::vector<DropDown>& menus, int32_t x, int32_t y) const {
+int32_t MenuStrip::topAt(int32_t x, int32_t y) const {
   if (y < 0 || y >= kHeight) return -1;
   for (size_t i = 0; i < menus.size(); ++i)
     if (x >= menus[i].x && x < menus[i].x + menus[i].width) return int32_t(i);
   return -1;
 }
 
-int32_t MenuStrip::itemAt(const std::vector<DropDown>& menus, int32_t x, int32_t y) const {
+int32_t MenuStrip::itemAt(int32_t x, int32_t y) const {
   if (openIndex < 0 || size_t(openIndex) >= menus.size()) return -1;
   const Box box = boxOf(menus[size_t(openIndex)]);
   if (x < box.x || x >= box.x + box.width || y < box.y + 2 || y >= box.y + box.height - 2)
@@ -105,15 +104,12 @@ int32_t MenuStrip::itemAt(const std::vector<DropDown>& menus, int32_t x, int32_t
 
 bool MenuStrip::covers(int32_t x, int32_t y) const {
   if (y >= 0 && y < kHeight) return true;
-  if (openIndex < 0) return false;
-  const std::vector<DropDown> menus = read();
-  if (size_t(openIndex) >= menus.size()) return false;
+  if (openIndex < 0 || size_t(openIndex) >= menus.size()) return false;
   const Box box = boxOf(menus[size_t(openIndex)]);
   return x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
 }
 
 uint16_t MenuStrip::key(const ShellKeyEvent& event) {
-  const std::vector<DropDown> menus = read();
   if (menus.empty()) return 0;
   if (!isOpen()) {
     if (event.key == ShellKey::F10 || event.key == ShellKey::Alt) open(0);
@@ -155,9 +151,8 @@ uint16_t MenuStrip::key(const ShellKeyEvent& event) {
 }
 
 uint16_t MenuStrip::pointerButton(bool down, int32_t x, int32_t y) {
-  const std::vector<DropDown> menus = read();
-  const int32_t top = topAt(menus, x, y);
-  const int32_t item = itemAt(menus, x, y);
+  const int32_t top = topAt(x, y);
+  const int32_t item = itemAt(x, y);
   if (down) {
     if (top >= 0) {
       if (top == openIndex)
@@ -183,20 +178,18 @@ uint16_t MenuStrip::pointerButton(bool down, int32_t x, int32_t y) {
 
 void MenuStrip::pointerMoved(int32_t x, int32_t y) {
   if (!isOpen()) return;
-  const std::vector<DropDown> menus = read();
-  const int32_t top = topAt(menus, x, y);
+  const int32_t top = topAt(x, y);
   if (top >= 0 && top != openIndex) {
     open(top);
     return;
   }
-  const int32_t item = itemAt(menus, x, y);
+  const int32_t item = itemAt(x, y);
   if (item >= 0) hot = item;
 }
 
 void MenuStrip::draw(RgbCanvas& canvas) const {
   canvas.fillRect(0, 0, canvas.width(), kHeight, kFace);
   canvas.fillRect(0, kHeight - 1, canvas.width(), 1, kShadow);
-  const std::vector<DropDown> menus = read();
   for (size_t i = 0; i < menus.size(); ++i) {
     const DropDown& d = menus[i];
     const bool isOpenOne = int32_t(i) == openIndex;

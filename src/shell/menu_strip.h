@@ -20,7 +20,12 @@ class MenuStrip {
 
   explicit MenuStrip(const ShellFont& font) : font(font) {}
   // The window whose menu bar is shown.
-  void attach(sys::WindowHandle windowIn) { window = windowIn; }
+  void attach(sys::WindowHandle windowIn) {
+    window = windowIn;
+    refresh();
+  }
+  // Reads the menu again (after its texts changed).
+  void refresh();
   bool isOpen() const { return openIndex >= 0; }
   void close();
 
@@ -46,14 +51,14 @@ class MenuStrip {
   struct Box {
     int32_t x = 0, y = 0, width = 0, height = 0;
   };
-  std::vector<DropDown> read() const;
   Box boxOf(const DropDown& dropDown) const;
-  int32_t topAt(const std::vector<DropDown>& menus, int32_t x, int32_t y) const;
-  int32_t itemAt(const std::vector<DropDown>& menus, int32_t x, int32_t y) const;
+  int32_t topAt(int32_t x, int32_t y) const;
+  int32_t itemAt(int32_t x, int32_t y) const;
   void open(int32_t index);
 
   const ShellFont& font;
   sys::WindowHandle window = nullptr;
+  std::vector<DropDown> menus;
   int32_t openIndex = -1;
   int32_t hot = -1;          // the highlighted item of the open drop-down
   int32_t pressedItem = -1;  // the item the pointer went down on

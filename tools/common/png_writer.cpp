@@ -36,16 +36,16 @@ void putChunk(std::vector<uint8_t>& file, const char* type, const std::vector<ui
   putBE32(file, crc32(body.data(), body.size()));
 }
 
-}  // namespace
-
-bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
-  if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3) return false;
+bool writePixels(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
+                 int channels) {
+  if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height) * channels)
+    return false;
+  const std::ptrdiff_t stride = std::ptrdiff_t(width) * channels;
   std::vector<uint8_t> raw;  // each row: filter byte 0, then the pixels
-  raw.reserve(size_t(height) * (size_t(width) * 3 + 1));
+  raw.reserve(size_t(height) * (size_t(stride) + 1));
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);
-    raw.insert(raw.end(), rgb.begin() + std::ptrdiff_t(y) * width * 3,
-               rgb.begin() + std::ptrdiff_t(y + 1) * width * 3);
+    raw.insert(raw.end(), pixels.begin() + y * stride, pixels.begin() + (y + 1) * stride);
   }
   std::vector<uint8_t> zlib = {0x78, 0x01};
   for (size_t at = 0; at < raw.size() || raw.empty(); at += 65535) {
@@ -69,9 +69,21 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
   std::vector<uint8_t> header;
   putBE32(header, uint32_t(width));
   putBE32(header, uint32_t(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+  const uint8_t colourType = channels == 4 ? 6 : 2;  // 8-bit RGBA or RGB
+  header.insert(header.end(), {8, colourType, 0, 0, 0});
   putChunk(file, "IHDR", header);
   putChunk(file, "IDAT", zlib);
   putChunk(file, "IEND", {});
   return writeBinaryFile(path, file);
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
+  return writePixels(path, width, height, rgb, 3);
+}
+
+bool writePngWithAlpha(const std::string& path, int width, int height,
+                       const std::vector<uint8_t>& rgba) {
+  return writePixels(path, width, height, rgba, 4);
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "png_writer.h"
 #include "tool_files.h"
 
 namespace {
@@ -64,8 +65,36 @@ Rgba shade(float x, float y) {
   return out;
 }
 
-std::vector<uint8_t> renderImage(int size) {
-  // BITMAPINFOHEADER (height doubled for the AND mask), BGRA rows bottom-up, then the mask.
+// The icon at one size: RGBA, rows top to bottom, each pixel the average of 4 x 4 samples.
+std::vector<uint8_t> renderRgba(int size) {
+  std::vector<uint8_t> out;
+  const int samples = 4;
+  for (int row = 0; row < size; ++row) {
+    for (int col = 0; col < size; ++col) {
+      float r = 0, g = 0, b = 0, a = 0;
+      for (int sy = 0; sy < samples; ++sy)
+        for (int sx = 0; sx < samples; ++sx) {
+          Rgba c =
+              shade((col + (sx + 0.5f) / samples) / size, (row + (sy + 0.5f) / samples) / size);
+          r += c.r * c.a;
+          g += c.g * c.a;
+          b += c.b * c.a;
+          a += c.a;
+        }
+      float n = float(samples * samples);
+      float inv = a > 0 ? 1 / a : 0;
+      out.push_back(uint8_t(std::lround(255 * clamp01(r * inv))));
+      out.push_back(uint8_t(std::lround(255 * clamp01(g * inv))));
+      out.push_back(uint8_t(std::lround(255 * clamp01(b * inv))));
+      out.push_back(uint8_t(std::lround(255 * a / n)));
+    }
+  }
+  return out;
+}
+
+// One image of the icon file: BITMAPINFOHEADER (height doubled for the AND mask), BGRA rows
+// bottom-up, then the mask.
+std::vector<uint8_t> iconImage(const std::vector<uint8_t>& rgba, int size) {
   std::vector<uint8_t> out;
   auto put32 = [&](uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
@@ -79,41 +108,18 @@ std::vector<uint8_t> renderImage(int size) {
   put32(uint32_t(size * 2));
   put16(1);
   put16(32);
-  put32(0);
-  put32(0);
-  put32(0);
-  put32(0);
-  put32(0);
-  put32(0);
-  std::vector<uint8_t> alpha(size * size);
-  const int samples = 4;
+  for (int i = 0; i < 6; ++i) put32(0);
   for (int row = size - 1; row >= 0; --row) {
     for (int col = 0; col < size; ++col) {
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int sy = 0; sy < samples; ++sy)
-        for (int sx = 0; sx < samples; ++sx) {
-          Rgba c =
-              shade((col + (sx + 0.5f) / samples) / size, (row + (sy + 0.5f) / samples) / size);
-          r += c.r * c.a;
-          g += c.g * c.a;
-          b += c.b * c.a;
-          a += c.a;
-        }
-      float n = float(samples * samples);
-      uint8_t alphaByte = uint8_t(std::lround(255 * a / n));
-      float inv = a > 0 ? 1 / a : 0;
-      out.push_back(uint8_t(std::lround(255 * clamp01(b * inv))));
-      out.push_back(uint8_t(std::lround(255 * clamp01(g * inv))));
-      out.push_back(uint8_t(std::lround(255 * clamp01(r * inv))));
-      out.push_back(alphaByte);
-      alpha[row * size + col] = alphaByte;
+      const uint8_t* p = &rgba[size_t(row * size + col) * 4];
+      out.insert(out.end(), {p[2], p[1], p[0], p[3]});
     }
   }
   int maskStride = ((size + 31) / 32) * 4;
   for (int row = size - 1; row >= 0; --row) {
     std::vector<uint8_t> line(maskStride, 0);
     for (int col = 0; col < size; ++col)
-      if (alpha[row * size + col] < 128) line[col / 8] |= uint8_t(0x80 >> (col % 8));
+      if (rgba[size_t(row * size + col) * 4 + 3] < 128) line[col / 8] |= uint8_t(0x80 >> (col % 8));
     out.insert(out.end(), line.begin(), line.end());
   }
   return out;
@@ -122,13 +128,21 @@ std::vector<uint8_t> renderImage(int size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_icon output.ico\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: make_icon output.ico [png-folder]\n");
     return 2;
   }
   const int sizes[] = {16, 32, 48};
   std::vector<std::vector<uint8_t>> images;
-  for (int s : sizes) images.push_back(renderImage(s));
+  for (int s : sizes) {
+    const std::vector<uint8_t> rgba = renderRgba(s);
+    images.push_back(iconImage(rgba, s));
+    // The same pictures for desktops that take PNG icons (the Linux program's).
+    if (argc == 3 && !writePngWithAlpha(std::string(argv[2]) + "/icon_341_" + std::to_string(s) +
+                                            ".png",
+                                        s, s, rgba))
+      return 1;
+  }
   std::vector<uint8_t> file = {0, 0, 1, 0, uint8_t(images.size()), 0};
   uint32_t offset = uint32_t(6 + 16 * images.size());
   for (size_t i = 0; i < images.size(); ++i) {
