@@ -102,6 +102,9 @@ def test_slow_and_idle_clients_leave_registrations_answered(proxied, program):
 
         # Beyond the connections one address may hold, a body's sender is refused at once, in
         # the game's terms; the rest wait on nginx, never on the server.
+        deadline = time.monotonic() + 10
+        while slow.held("body") > PER_ADDRESS and time.monotonic() < deadline:
+            time.sleep(0.2)
         assert slow.held("body") == PER_ADDRESS
         assert all(a.startswith(b"HTTP/1.1 429") and b"\r\n\r\n429\r\n0\r\n" in a
                    for a in slow.answers("body"))
