@@ -45,6 +45,18 @@ else
   summary+=("replay: the sanitizer and optimised runners DIFFER")
   failed=1
 fi
+# Replay files: the bot's games recorded by the sanitizer runner play to the same summary in the
+# optimised one, which verifies their scores as the server's verifier does (the Windows programs
+# play them in their own test, replay_matches_runner).
+echo "== replay files across builds"
+if replay=$("$root/tests/game/replay_across.py" --record build/native/plimo_headless \
+  --runner build/bench/plimo_headless); then
+  summary+=("replay files: $replay")
+else
+  echo "$replay"
+  summary+=("replay files: the sanitizer and optimised runners DIFFER")
+  failed=1
+fi
 
 # Whether this machine runs 32-bit programs at all: the probe program under the 32-bit loader.
 echo "== probing the 32-bit loader"

@@ -9,6 +9,7 @@
 #include "app/display_sdl.h"
 #include "app/drawn_shell_dialogs.h"
 #include "app/last_login.h"
+#include "app/main_loop_pass.h"
 #include "app/online_steps.h"
 #include "app/pending_score.h"
 #include "app/services.h"
@@ -17,7 +18,6 @@
 #include "resource_ids.h"
 #include "shell/drawn_message_boxes.h"
 #include "shell/drawn_window.h"
-#include "sys/key_state.h"
 #include "text/built_in_catalogue.h"
 
 namespace {
@@ -87,9 +87,7 @@ int main() {
       case ShellAction::None:
         break;
     }
-    offerScore(*game, app, pendingScore());
-    openRequestedDialogs(*game, app, pendingScore(), dialogs);
-    if (sys::use<sys::KeyState>().downOrPressed(sys::kKeyF1)) game->newGame();
+    finishPass(*game, app, dialogs);
   }
 
   settingsStore().writeDword("time", app.runPlayTime + app.storedPlayTime);

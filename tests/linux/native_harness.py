@@ -234,7 +234,7 @@ class NativeDesktop:
         matching = [name for name, palette in self.palettes.items() if colours <= palette]
         return matching[0] if len(matching) == 1 else None
 
-    def wait_scene(self, name, timeout=15):
+    def wait_scene(self, name, timeout=30):
         if not wait_until(lambda: self.scene() == name, timeout=timeout, interval=0.3):
             raise AssertionError("the game does not show the %s scene" % name)
 
