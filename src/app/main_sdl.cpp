@@ -2,6 +2,9 @@
 // over an SDL window with the shell drawn in it.
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/button_column.h"
@@ -13,6 +16,7 @@
 #include "app/main_loop_pass.h"
 #include "app/online_steps.h"
 #include "app/pending_score.h"
+#include "app/replay_command.h"
 #include "app/services.h"
 #include "app/settings_store.h"
 #include "app/watch_replay_sdl.h"
@@ -29,9 +33,13 @@ const char kTitle[] = "Plimo Adventures";
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The one switch: watching a recorded game. Otherwise the command line is ignored, as the
-  // Windows program ignores it.
+  // Watching a recorded game (`--replay FILE`), or playing one without a window for the tests and
+  // the server's tools (`--replay FILE --summary OUT`, the Windows program's switch). Otherwise
+  // the command line is ignored, as the Windows program ignores it.
   if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) return watchReplay(argv[2]);
+  if (const std::optional<int> code =
+          runReplayCommand(std::vector<std::string>(argv + 1, argv + argc)))
+    return *code;
   AppState& app = appState();
   app.infoRequested = false;
   app.registerQueryRequested = false;
