@@ -17,17 +17,10 @@ GameLoop::~GameLoop() = default;
 
 uint32_t GameLoop::runFrame() {
   sys::Clock& clock = sys::use<sys::Clock>();
-  SharedState& app = sharedState();
 
-  // A stretch of play is credited when the play scene is left, not while it runs.
-  if (playing && playIntervalStart == 0) {
-    playIntervalStart = clock.now();
-  } else if (!playing && playIntervalStart != 0) {
-    uint32_t stretch = clock.now() - playIntervalStart;
-    app.gamePlayTime += stretch;
-    app.runPlayTime += stretch;
-    playIntervalStart = 0;
-  }
+  // A stretch of play opens in the first frame that sees play and is credited when the play scene
+  // is left, not while it runs.
+  if (playing && playIntervalStart == 0) playIntervalStart = clock.now();
 
   clock.useFinestPeriod();
 
@@ -52,6 +45,9 @@ uint32_t GameLoop::runFrame() {
   }
 
   update();
+  // The frame that leaves play credits its stretch at once: the score offer comes in this same
+  // pass, and a game that ends on its first level would otherwise report no play time at all.
+  if (!playing) creditPlayStretch();
 
   // Only a frame that had to wait for its time is drawn; late frames catch up without drawing.
   if (nextScene && onTime && drawing) {
@@ -60,6 +56,15 @@ uint32_t GameLoop::runFrame() {
   }
 
   return ++frameCounter;
+}
+
+void GameLoop::creditPlayStretch() {
+  if (playIntervalStart == 0) return;
+  SharedState& app = sharedState();
+  const uint32_t stretch = sys::use<sys::Clock>().now() - playIntervalStart;
+  app.gamePlayTime += stretch;
+  app.runPlayTime += stretch;
+  playIntervalStart = 0;
 }
 
 void GameLoop::resyncClock() {

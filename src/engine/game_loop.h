@@ -57,6 +57,8 @@ class GameLoop {
   uint32_t playIntervalStart = 0;
 
  private:
+  void creditPlayStretch();
+
   GameWindowLink* windowLink = nullptr;
   bool drawing = true;
   KeySample frameKeys_;

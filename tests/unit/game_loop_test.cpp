@@ -100,12 +100,12 @@ TEST_F(GameLoopTest, PlayIsCreditedWhenThePlaySceneIsLeftAndDroppedByANewGame) {
   loop.runFrame();  // the stretch opens
   clock.time += 3000;
   loop.setNextScene(&title);
-  loop.runFrame();  // switches away; playing becomes false
-  EXPECT_EQ(appState().gamePlayTime, 0u);
-  loop.runFrame();  // the stretch is credited
+  loop.runFrame();  // switches away: the stretch is credited in this frame, before the offer
   const uint32_t credited = appState().gamePlayTime;
   EXPECT_GE(credited, 3000u);
   EXPECT_EQ(appState().runPlayTime, credited);
+  loop.runFrame();
+  EXPECT_EQ(appState().gamePlayTime, credited);
 
   // A second stretch dropped by a new game is not credited to either total.
   loop.setNextScene(&play);
