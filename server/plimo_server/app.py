@@ -6,7 +6,7 @@ from dataclasses import dataclass, field
 
 from flask import Flask, render_template, request
 
-from . import filters, pages, registration
+from . import filters, pages, play, registration
 from .access_log import AccessLog
 from .builds import BuildTable
 from .db import UNAVAILABLE_ERRORS, Database
@@ -23,6 +23,7 @@ class ServerConfig:
     build_sources: list = field(default_factory=list)
     version: int = 1
     pool_size: int = 8  # database connections a process keeps; its request threads share them
+    web_dir: object = None  # the browser program's build folder, served at /play/; None: no page
 
 
 def create_app(config: ServerConfig) -> Flask:
@@ -48,6 +49,8 @@ def create_app(config: ServerConfig) -> Flask:
 
     app.register_blueprint(registration.bp)
     app.register_blueprint(pages.bp)
+    if config.web_dir is not None:
+        play.register(app, config.web_dir)
 
     @app.errorhandler(404)
     def not_found(_e):

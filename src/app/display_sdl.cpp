@@ -11,8 +11,8 @@
 #include "app/input_sdl.h"
 #include "shell/canvas_placement.h"
 #include "shell/shell_trace.h"
+#include "sys/drawn/event_keys.h"
 #include "sys/key_state.h"
-#include "sys/sdl/sdl_keys.h"
 
 namespace {
 

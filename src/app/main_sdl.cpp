@@ -1,24 +1,7 @@
 // The entry function of the Linux program: the Windows program's start-up, main loop and shutdown
 // over an SDL window with the shell drawn in it.
-#include <memory>
-
-#include "app/app_state.h"
-#include "app/button_column.h"
-#include "app/commands.h"
-#include "app/dialog_steps.h"
 #include "app/display_sdl.h"
-#include "app/drawn_shell_dialogs.h"
-#include "app/last_login.h"
-#include "app/online_steps.h"
-#include "app/pending_score.h"
-#include "app/services.h"
-#include "app/settings_store.h"
-#include "game/game.h"
-#include "resource_ids.h"
-#include "shell/drawn_message_boxes.h"
-#include "shell/drawn_window.h"
-#include "sys/key_state.h"
-#include "text/built_in_catalogue.h"
+#include "app/drawn_program.h"
 
 namespace {
 
@@ -27,72 +10,11 @@ const char kTitle[] = "Plimo Adventures";
 }  // namespace
 
 int main() {
-  AppState& app = appState();
-  app.infoRequested = false;
-  app.registerQueryRequested = false;
-  app.registrationRequested = false;
-  app.musicOn = true;
-  app.soundFxOn = true;
-
-  char keyPath[200];
-  settingsKeyPath(kTitle, keyPath, sizeof keyPath);
-  settingsStore().open(keyPath);
-
-  readLastLogin(settingsStore(), app);
-  setUpRegistrationRequest();
-  pendingScore().set(0);
-  app.pendingPlayTime = 0;
-  app.storedPlayTime = settingsStore().readDword("time");
-
-  Services& shared = services();
-  shared.screen.create(DrawnWindow::kPictureWidth, DrawnWindow::kPictureHeight);
-  auto window = std::make_unique<DrawnWindow>(&shared.screen, &shared.mouse);
-  window->loadShell(IDR_MAIN_MENU);
-  window->buttonBar().setLayout(422, 2, 130);
-  addShellButtons(window->buttonBar());
-  window->buttonBar().createButtons(window->handle());
-  SdlDisplay display(*window);
+  DrawnProgram program(kTitle);
+  SdlDisplay display(program.window());
   if (!display.open(kTitle)) return 1;
-  window->attachFront(&display);
-  DrawnMessageBoxes messageBoxes(*window);
-  sys::install<sys::MessageBoxes>(&messageBoxes);
-
-  shared.catalogue.attachWindow(window->handle());
-  shared.catalogue.setButtonBar(&window->buttonBar());
-  shared.catalogue.load(builtInCatalogue);
-
-  auto game = std::make_unique<Game>(shared.forGame());
-  game->attachWindow(window.get());
-  app.infoTitle = nullptr;
-  app.infoBody = nullptr;
-  DrawnShellDialogs dialogs(*window, *game);
-
-  while (!window->quitRequested()) {
-    display.pumpEvents();
-    game->runFrame();
-    display.present();
-    switch (carryOutCommand(window->takeCommand(), *game, app, shared.catalogue)) {
-      case ShellAction::Quit:
-        window->leaveFullScreen();
-        window->quit();
-        break;
-      case ShellAction::OpenSendGameDialog:
-        dialogs.openSendGame();
-        break;
-      case ShellAction::OpenMakerWebPage:
-        openMakerWebPage();
-        break;
-      case ShellAction::None:
-        break;
-    }
-    offerScore(*game, app, pendingScore());
-    openRequestedDialogs(*game, app, pendingScore(), dialogs);
-    if (sys::use<sys::KeyState>().downOrPressed(sys::kKeyF1)) game->newGame();
+  program.start(display);
+  while (program.runPass()) {
   }
-
-  settingsStore().writeDword("time", app.runPlayTime + app.storedPlayTime);
-  sys::install<sys::MessageBoxes>(nullptr);
-  window.reset();
-  game.reset();
   return 0;
 }

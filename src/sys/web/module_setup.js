@@ -1,0 +1,24 @@
+// Run by the module before the program starts (emscripten's pre-js): the shell's trace for the
+// page. A page that gives Module.plimoTrace an array gets every line the drawn shell traces
+// (tests and automation read it, as PLIMO_SHELL_TRACE's file elsewhere), parsed, pushed onto it.
+Module["preRun"] = Module["preRun"] || [];
+Module["preRun"].push(function() {
+  var trace = Module["plimoTrace"];
+  if (!Array.isArray(trace)) return;
+  var line = [];
+  FS.createDevice("/dev", "plimo-trace", null, function(byte) {
+    if (byte === null) return;
+    if (byte !== 10) {
+      line.push(byte);
+      return;
+    }
+    var text = String.fromCharCode.apply(null, line);
+    line = [];
+    try {
+      trace.push(JSON.parse(text));
+    } catch (e) {
+      trace.push({event: "unreadable", text: text});
+    }
+  });
+  ENV["PLIMO_SHELL_TRACE"] = "/dev/plimo-trace";
+});

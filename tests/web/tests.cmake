@@ -1,0 +1,1 @@
+# The browser program's tests (filled in below).

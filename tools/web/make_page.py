@@ -1,0 +1,41 @@
+#!/usr/bin/python3
+"""Writes the browser program's page into its build folder: index.html from the page's source
+with the module's byte count filled in (the progress bar counts against it, also when the server
+sends the module compressed), and a gzip copy beside each file that compresses (the module, its
+JavaScript, the page), which the server sends to browsers that accept gzip.
+
+Usage: make_page.py INDEX_HTML BUILD_DIR"""
+
+import gzip
+import sys
+from pathlib import Path
+
+COMPRESSED = ("index.html", "plimo.js", "plimo.wasm")
+
+
+def write_if_changed(path: Path, data: bytes) -> None:
+    if not path.exists() or path.read_bytes() != data:
+        path.write_bytes(data)
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    source, folder = Path(argv[1]), Path(argv[2])
+    module = folder / "plimo.wasm"
+    if not module.exists():
+        print(f"make_page.py: {module} is missing", file=sys.stderr)
+        return 1
+    page = source.read_text(encoding="utf-8").replace("@PLIMO_WASM_BYTES@",
+                                                      str(module.stat().st_size))
+    write_if_changed(folder / "index.html", page.encode("utf-8"))
+    for name in COMPRESSED:
+        data = (folder / name).read_bytes()
+        # mtime 0: the same input gives the same bytes, so an unchanged file is left alone.
+        write_if_changed(folder / (name + ".gz"), gzip.compress(data, compresslevel=9, mtime=0))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
