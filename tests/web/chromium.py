@@ -24,7 +24,7 @@ FLAGS = ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
          "--disable-default-apps", "--disable-extensions", "--no-default-browser-check",
          "--disable-features=Translate,MediaRouter,OptimizationHints",
          "--password-store=basic", "--use-mock-keychain", "--mute-audio",
-         "--window-size=1280,900", "--remote-debugging-port=0"]
+         "--window-size=1280,1024", "--remote-debugging-port=0"]
 
 # Keys as the DevTools protocol describes them: DOM key, DOM code, Windows key code, and the
 # text a press types.
@@ -61,13 +61,20 @@ class Chromium:
             [CHROMIUM] + FLAGS + list(extra_flags) + ["--user-data-dir=" + self.profile,
                                                        "about:blank"],
             stdout=self.log, stderr=subprocess.STDOUT)
+        # The browser writes its port (and the browser's own path) once it listens.
         port_file = os.path.join(self.profile, "DevToolsActivePort")
-        if not wait_until(lambda: os.path.exists(port_file) and open(port_file).read().count("\n"),
-                          timeout=60):
+
+        def written():
+            if not os.path.exists(port_file):
+                return None
+            with open(port_file) as f:
+                lines = f.read().splitlines()
+            return lines if len(lines) >= 2 else None
+        lines = wait_until(written, timeout=60)
+        if not lines:
             self.close()
             raise AssertionError("Chromium did not open its DevTools port")
-        with open(port_file) as f:
-            self.port = int(f.readline().strip())
+        self.port = int(lines[0])
 
     def page(self):
         """The page the browser opened with, to drive."""
