@@ -1,8 +1,8 @@
 # The browser program (build/web, configured with emscripten's emcmake): the core over the page's
-# back ends (src/sys/web, src/app/*_web.cpp), the shell drawn in the canvas, the resources compiled
-# in, and the page around it: index.html, plimo.js, plimo.wasm and the song (song.ogg), rendered
-# from the game's MIDI file through FluidSynth, with gzip copies for the server to send. Its
-# assets come from the native build, as the Windows builds' do.
+# back ends (src/sys/web, src/app/*_web.cpp), the shell drawn in the canvas, the resources
+# compiled in, and the page around it: index.html, plimo.js, plimo.wasm, icon.png and the song
+# (song.ogg), rendered from the game's MIDI file through FluidSynth, with gzip copies for the
+# server to send. Its assets come from the native build, as the Windows builds' do.
 set(PLIMO_ASSET_DIR "${CMAKE_SOURCE_DIR}/build/native/assets" CACHE PATH
     "Folder of the generated assets (output of the native build's 'assets' target)")
 set(PLIMO_SOUNDFONT "" CACHE FILEPATH
@@ -93,15 +93,16 @@ add_custom_command(
   DEPENDS ${PLIMO_ASSET_DIR}/assets.stamp
   COMMENT "Rendering the song for the page")
 
-# The page: index.html with the module's size for its progress bar, and gzip copies of what
-# compresses, which the server sends to browsers that take them.
+# The page: index.html with the module's size for its progress bar, the game's icon, and gzip
+# copies of what compresses, which the server sends to browsers that take them.
 set(PLIMO_PAGE_STAMP ${CMAKE_BINARY_DIR}/page.stamp)
 add_custom_command(
   OUTPUT ${PLIMO_PAGE_STAMP}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/make_page.py
-          ${CMAKE_SOURCE_DIR}/resources/web/index.html ${CMAKE_BINARY_DIR}
+          ${CMAKE_SOURCE_DIR}/resources/web/index.html ${PLIMO_ASSET_DIR} ${CMAKE_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${PLIMO_PAGE_STAMP}
   DEPENDS plimo ${CMAKE_SOURCE_DIR}/resources/web/index.html ${CMAKE_SOURCE_DIR}/tools/web/make_page.py
+          ${PLIMO_ASSET_DIR}/assets.stamp
   COMMENT "Writing the page")
 add_custom_target(page ALL DEPENDS ${PLIMO_PAGE_STAMP} ${PLIMO_SONG})
 

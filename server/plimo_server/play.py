@@ -1,5 +1,5 @@
 """The browser program's page at /play/: the files the web build leaves in its folder
-(build/web: index.html, plimo.js, plimo.wasm, song.ogg), served from the same address as the
+(build/web: index.html, plimo.js, plimo.wasm, song.ogg, icon.png), served from the same address as the
 registration, so the page's requests need no permission across origins. Nothing is there while
 the folder holds no page.
 
@@ -17,6 +17,7 @@ CONTENT_TYPES = {
     "plimo.js": "text/javascript",
     "plimo.wasm": "application/wasm",  # what compiling while it streams in requires
     "song.ogg": "audio/ogg",
+    "icon.png": "image/png",
 }
 
 

@@ -10,7 +10,7 @@ from conftest import TEST_KEY
 from plimo_server import ServerConfig, create_app
 
 FILES = {"index.html": b"<!DOCTYPE html><title>page</title>", "plimo.js": b"var Module;",
-         "plimo.wasm": b"\0asm\1\0\0\0", "song.ogg": b"OggS\0\2"}
+         "plimo.wasm": b"\0asm\1\0\0\0", "song.ogg": b"OggS\0\2", "icon.png": b"\x89PNG"}
 
 
 @pytest.fixture
@@ -38,6 +38,7 @@ def client_for(new_database):
     ("/play/plimo.js", "plimo.js", "text/javascript; charset=utf-8"),
     ("/play/plimo.wasm", "plimo.wasm", "application/wasm"),
     ("/play/song.ogg", "song.ogg", "audio/ogg"),
+    ("/play/icon.png", "icon.png", "image/png"),
 ])
 def test_each_file_with_its_type_revalidated_on_every_load(web_folder, client_for, path, name,
                                                            content_type):

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Writes the browser program's page into its build folder: index.html from the page's source
 with the module's byte count filled in (the progress bar counts against it, also when the server
-sends the module compressed), and a gzip copy beside each file that compresses (the module, its
-JavaScript, the page), which the server sends to browsers that accept gzip.
+sends the module compressed), the game's icon (icon.png, from the asset folder), and a gzip copy
+beside each file that compresses (the module, its JavaScript, the page), which the server sends
+to browsers that accept gzip.
 
-Usage: make_page.py INDEX_HTML BUILD_DIR"""
+Usage: make_page.py INDEX_HTML ASSET_DIR BUILD_DIR"""
 
 import gzip
 import sys
@@ -19,10 +20,10 @@ def write_if_changed(path: Path, data: bytes) -> None:
 
 
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    source, folder = Path(argv[1]), Path(argv[2])
+    source, assets, folder = Path(argv[1]), Path(argv[2]), Path(argv[3])
     module = folder / "plimo.wasm"
     if not module.exists():
         print(f"make_page.py: {module} is missing", file=sys.stderr)
@@ -30,6 +31,7 @@ def main(argv):
     page = source.read_text(encoding="utf-8").replace("@PLIMO_WASM_BYTES@",
                                                       str(module.stat().st_size))
     write_if_changed(folder / "index.html", page.encode("utf-8"))
+    write_if_changed(folder / "icon.png", (assets / "icon_341_32.png").read_bytes())
     for name in COMPRESSED:
         data = (folder / name).read_bytes()
         # mtime 0: the same input gives the same bytes, so an unchanged file is left alone.
