@@ -13,6 +13,8 @@
 
 namespace {
 
+// The JavaScript below is laid out by hand.
+// clang-format off
 // The page's canvas for drawing, with no transparency to blend; 0 when the page has none.
 EM_JS(int, web_canvas_open, (int width, int height), {
   var canvas = Module["canvas"] || document.getElementById("canvas");
@@ -74,6 +76,7 @@ EM_JS(void, web_full_screen_leave, (), {
 EM_JS(int, web_full_screen_active, (), {
   return document.fullscreenElement || Module["plimoFullScreenPending"] ? 1 : 0;
 });
+// clang-format on
 
 // The browser's events come while the main loop waits; a pass that has not waited for this long
 // (the game late frame after frame) waits a moment, so the page stays responsive.
@@ -134,8 +137,8 @@ EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void* user) {
 
 EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void* user) {
   WebDisplay::PageEvent event;
-  event.kind = type == EMSCRIPTEN_EVENT_FOCUS ? WebDisplay::PageEvent::Focus
-                                              : WebDisplay::PageEvent::Blur;
+  event.kind =
+      type == EMSCRIPTEN_EVENT_FOCUS ? WebDisplay::PageEvent::Focus : WebDisplay::PageEvent::Blur;
   display(user)->queue(event);
   return false;
 }
@@ -164,11 +167,13 @@ bool WebDisplay::open() {
   emscripten_set_focus_callback(page, this, true, onFocus);
   emscripten_set_blur_callback(page, this, true, onFocus);
   // The right button is the game's: no menu of the browser over the canvas.
+  // clang-format off
   EM_ASM({
     Module["plimoCanvas"].canvas.addEventListener("contextmenu", function(e) {
       e.preventDefault();
     });
   });
+  // clang-format on
   return true;
 }
 

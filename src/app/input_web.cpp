@@ -14,13 +14,20 @@ struct Named {
 };
 
 const Named kNamedKeys[] = {
-    {"Tab", ShellKey::Tab},         {"Enter", ShellKey::Enter},
-    {"Escape", ShellKey::Escape},   {" ", ShellKey::Space},
-    {"ArrowLeft", ShellKey::Left},  {"ArrowRight", ShellKey::Right},
-    {"ArrowUp", ShellKey::Up},      {"ArrowDown", ShellKey::Down},
-    {"Home", ShellKey::Home},       {"End", ShellKey::End},
-    {"PageUp", ShellKey::PageUp},   {"PageDown", ShellKey::PageDown},
-    {"Backspace", ShellKey::Backspace}, {"Delete", ShellKey::Delete},
+    {"Tab", ShellKey::Tab},
+    {"Enter", ShellKey::Enter},
+    {"Escape", ShellKey::Escape},
+    {" ", ShellKey::Space},
+    {"ArrowLeft", ShellKey::Left},
+    {"ArrowRight", ShellKey::Right},
+    {"ArrowUp", ShellKey::Up},
+    {"ArrowDown", ShellKey::Down},
+    {"Home", ShellKey::Home},
+    {"End", ShellKey::End},
+    {"PageUp", ShellKey::PageUp},
+    {"PageDown", ShellKey::PageDown},
+    {"Backspace", ShellKey::Backspace},
+    {"Delete", ShellKey::Delete},
 };
 
 // The one Unicode character the UTF-8 text holds; -1 when it is not exactly one.
@@ -29,7 +36,7 @@ long singleCharacter(const std::string& utf8) {
   if (utf8.size() == 1 && p[0] < 0x80) return p[0];
   if (utf8.size() == 2 && (p[0] & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80)
     return long(p[0] & 0x1F) << 6 | long(p[1] & 0x3F);
-  if (utf8.size() == 3 && (p[0] & 0xF0) == 0xE0) return 0x800;   // beyond Latin-1
+  if (utf8.size() == 3 && (p[0] & 0xF0) == 0xE0) return 0x800;    // beyond Latin-1
   if (utf8.size() == 4 && (p[0] & 0xF8) == 0xF0) return 0x10000;  // beyond Latin-1
   return -1;
 }

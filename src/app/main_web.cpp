@@ -13,6 +13,8 @@ namespace {
 
 const char kTitle[] = "Plimo Adventures";
 
+// The JavaScript below is laid out by hand.
+// clang-format off
 // The work of one pass of the main loop, its waits left out, for the page's figures: the last
 // few thousand, in milliseconds, at Module.plimoFrameTimes.
 EM_JS(void, web_note_pass, (double ms), {
@@ -24,6 +26,7 @@ EM_JS(void, web_note_pass, (double ms), {
 EM_JS(void, web_program_ended, (int code), {
   if (Module["onPlimoEnded"]) Module["onPlimoEnded"](code);
 });
+// clang-format on
 
 // A page can be closed or reloaded at any moment, with no end of the main loop: "time" is
 // written whenever the page is hidden or left, as the other programs write it when they end.

@@ -15,6 +15,8 @@
 
 namespace {
 
+// The JavaScript below is laid out by hand.
+// clang-format off
 // Whether the page may read and write its localStorage (it throws where the user forbids it).
 EM_JS(int, web_storage_usable, (), {
   try {
@@ -54,6 +56,7 @@ EM_JS(int, web_storage_set, (const char* name, int nameLength, const char* bytes
     return 0;  // full, or forbidden since
   }
 });
+// clang-format on
 
 constexpr uint32_t kTypeString = 1, kTypeBinary = 3, kTypeDword = 4;
 // The longest item read back; the game's values are a few dozen bytes.
