@@ -4,7 +4,7 @@
 # (build/linux, optimised).
 
 find_package(SDL2 QUIET)
-if(NOT SDL2_FOUND)
+if(NOT SDL2_FOUND OR NOT TARGET plimo_linux_system)
   if(PLIMO_PROGRAM_ONLY)
     message(FATAL_ERROR "the Linux program needs SDL2 (Debian's libsdl2-dev)")
   endif()
@@ -31,17 +31,15 @@ plimo_embedded_resource_table(PLIMO_EMBEDDED_TABLE ${PLIMO_LINUX_ASSETS} ${PLIMO
 # bitmaps, menus and push buttons kept in memory (the drawn shell shows them). The rest are still
 # silent stand-ins until the Linux back ends replace them.
 set(PLIMO_LINUX_FROM_NULL palette_device_null menu_bar_null push_button_null sound_output_null
-                          midi_stream_null registry_key_null system_info_null message_box_null)
+                          midi_stream_null message_box_null)
 set(PLIMO_LINUX_NULL_SOURCES)
 foreach(name ${PLIMO_LINUX_FROM_NULL})
   list(APPEND PLIMO_LINUX_NULL_SOURCES ${CMAKE_SOURCE_DIR}/src/sys/null/${name}.cpp)
 endforeach()
 
-add_library(plimo_linux STATIC ${PLIMO_SDL_SOURCES} ${PLIMO_LINUX_SOURCES} ${PLIMO_POSIX_SOURCES}
-                               ${PLIMO_EMBEDDED_SOURCES} ${PLIMO_DRAWN_SOURCES}
-                               ${PLIMO_LINUX_NULL_SOURCES}
-                               ${PLIMO_EMBEDDED_TABLE})
-target_link_libraries(plimo_linux PUBLIC plimo_core SDL2::SDL2)
+add_library(plimo_linux STATIC ${PLIMO_SDL_SOURCES} ${PLIMO_EMBEDDED_SOURCES} ${PLIMO_DRAWN_SOURCES}
+                               ${PLIMO_LINUX_NULL_SOURCES} ${PLIMO_EMBEDDED_TABLE})
+target_link_libraries(plimo_linux PUBLIC plimo_core plimo_linux_system SDL2::SDL2)
 plimo_warnings(plimo_linux)
 
 add_executable(plimo ${PLIMO_SDL_MAIN_SOURCE})
@@ -51,6 +49,14 @@ if(TARGET assets)
   add_dependencies(plimo_linux assets)
 endif()
 plimo_warnings(plimo)
+
+# The competition server accepts registrations from the programs it knows, as from the Windows
+# builds (cmake/windows.cmake): each link writes the program's byte count and CRC-32 beside it.
+add_custom_command(TARGET plimo POST_BUILD
+                   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/server/make_build_record.py
+                           $<TARGET_FILE:plimo> plimo-linux-${CMAKE_SYSTEM_PROCESSOR}
+                           ${CMAKE_BINARY_DIR}/accepted_build.json
+                   VERBATIM)
 
 if(NOT PLIMO_PROGRAM_ONLY)
   include(${CMAKE_SOURCE_DIR}/tests/linux/tests.cmake)

@@ -33,13 +33,9 @@ set(PLIMO_WEB_KEY_RUN_SOURCES ${PLIMO_HEADLESS}/key_run_web.cpp ${PLIMO_HEADLESS
     ${PLIMO_HEADLESS}/scripted_keys.cpp ${PLIMO_HEADLESS}/trace.cpp ${PLIMO_HEADLESS}/screen_png.cpp
     ${CMAKE_SOURCE_DIR}/tools/common/png_writer.cpp ${CMAKE_SOURCE_DIR}/tools/common/tool_files.cpp)
 
-# Until the HTTP seam is here: the Linux program's stand-ins of the online layer (no SDL in them).
-set(PLIMO_WEB_ONLINE_SOURCES ${CMAKE_SOURCE_DIR}/src/app/online_stand_ins_sdl.cpp)
-
 add_library(plimo_web STATIC ${PLIMO_WEB_SOURCES} ${PLIMO_EMBEDDED_SOURCES} ${PLIMO_DRAWN_SOURCES}
                              ${PLIMO_POSIX_SOURCES} ${PLIMO_WEB_NULL_SOURCES}
-                             ${PLIMO_EMBEDDED_TABLE} ${PLIMO_WEB_KEY_RUN_SOURCES}
-                             ${PLIMO_WEB_ONLINE_SOURCES})
+                             ${PLIMO_EMBEDDED_TABLE} ${PLIMO_WEB_KEY_RUN_SOURCES})
 target_link_libraries(plimo_web PUBLIC plimo_core)
 target_include_directories(plimo_web PRIVATE ${PLIMO_HEADLESS} ${CMAKE_SOURCE_DIR}/tools/common)
 plimo_warnings(plimo_web)

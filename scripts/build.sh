@@ -15,9 +15,9 @@ jobs=${PLIMO_JOBS:-$(nproc)}
 configs=("$@")
 [ ${#configs[@]} -gt 0 ] || configs=(native bench linux web win32 win64)
 
-# The Windows builds here are test builds: their online services talk to the competition server
-# that the end-to-end tests start on the loopback (tests/e2e/test_online.py). The shipped defaults
-# in cmake/build_settings.cmake stay under the reserved .example domain.
+# Every build here is a test build: its online services talk to the competition server that the
+# tests start on the loopback (tests/e2e/test_online.py, tests/linux_system/test_online_native.py).
+# The shipped defaults in cmake/build_settings.cmake stay under the reserved .example domain.
 PLIMO_TEST_PORT=28725
 online_test_settings=(-DPLIMO_SCORE_HOST=127.0.0.1 -DPLIMO_WEB_HOST=127.0.0.1
   -DPLIMO_REDIRECT_HOST=127.0.0.1 -DPLIMO_HTTP_PORT=$PLIMO_TEST_PORT)
@@ -26,8 +26,11 @@ configure() {
   local dir=$1
   shift
   if [ ! -f "$dir/build.ninja" ]; then
-    ${CONFIGURE_WITH:-} cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    ${CONFIGURE_WITH:-} cmake -S . -B "$dir" -G Ninja "$@" "${online_test_settings[@]}" >/dev/null
   fi
+  # A folder configured before the online tests existed gets their settings too.
+  grep -q "^PLIMO_HTTP_PORT:STRING=$PLIMO_TEST_PORT\$" "$dir/CMakeCache.txt" ||
+    cmake -S . -B "$dir" "${online_test_settings[@]}" >/dev/null
 }
 
 for config in "${configs[@]}"; do
@@ -50,17 +53,13 @@ for config in "${configs[@]}"; do
       # on PATH does not find by itself.
       export NODE_PATH=/usr/share/nodejs
       CONFIGURE_WITH=emcmake configure build/web -DCMAKE_BUILD_TYPE=Release \
-        -DPLIMO_ASSET_DIR="$root/build/native/assets" "${online_test_settings[@]}"
+        -DPLIMO_ASSET_DIR="$root/build/native/assets"
       ;;
     win32 | win64)
       # The Windows builds embed the assets the native tools made.
       [ -f build/native/assets/assets.stamp ] || "$0" native
       configure "build/$config" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$config.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DPLIMO_ASSET_DIR="$root/build/native/assets" \
-        "${online_test_settings[@]}"
-      # A folder configured before the online tests existed gets their settings too.
-      grep -q "^PLIMO_HTTP_PORT:STRING=$PLIMO_TEST_PORT\$" "build/$config/CMakeCache.txt" ||
-        cmake -S . -B "build/$config" "${online_test_settings[@]}" >/dev/null
+        -DCMAKE_BUILD_TYPE=Release -DPLIMO_ASSET_DIR="$root/build/native/assets"
       ;;
     *)
       echo "unknown configuration: $config" >&2

@@ -1,5 +1,5 @@
-// Opening the maker's web pages in the user's browser (the Win32 layer: WinInet's address
-// canonicalisation and the shell).
+// Opening the maker's web pages in the user's browser (over the browser seam, with the
+// HTTP library's address canonicalisation where it has one).
 #pragma once
 
 #include <cstdint>

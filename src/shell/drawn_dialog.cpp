@@ -158,6 +158,7 @@ void DrawnDialog::setItemText(int32_t id, const char* text) {
     keepCursorShown(*c);
   }
   if (isTextBox(*c)) c->scroll = 0;
+  if (isButton(*c)) host.showNow();
 }
 
 void DrawnDialog::itemText(int32_t id, char* out, int32_t size) {

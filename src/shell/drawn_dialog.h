@@ -23,6 +23,9 @@ class DialogHost {
   virtual ~DialogHost() = default;
   virtual sys::MessageAnswer askOver(const char* text, const char* caption,
                                      sys::MessageButtons buttons) = 0;
+  // Shows the window as it is now, within a command: a button's new text ("Sending...") must
+  // show before the logic blocks, as a Windows button repaints when its text is set.
+  virtual void showNow() {}
 };
 
 class DrawnDialog : public DialogView {

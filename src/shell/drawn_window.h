@@ -105,6 +105,9 @@ class DrawnWindow : public GameWindowLink {
                                sys::MessageButtons buttons) override {
       return window.askOver(text, caption, buttons);
     }
+    void showNow() override {
+      if (window.front && !window.overlays.empty()) window.front->present();
+    }
 
    private:
     DrawnWindow& window;

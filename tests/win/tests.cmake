@@ -10,6 +10,18 @@ if(PLIMO_WIN_TEST_SOURCES)
   target_link_libraries(plimo_win_tests PRIVATE gtest gtest_main ${PLIMO_STATIC_LINK})
   target_include_directories(plimo_win_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
   plimo_warnings(plimo_win_tests)
+  # A WinInet that lacks most of its functions, in a folder of its own with a copy of the tests
+  # under another name, which the HTTP back end's case starts as a child told to load it.
+  add_library(fake_wininet SHARED ${CMAKE_SOURCE_DIR}/tests/win/fake_wininet/wininet.cpp)
+  set_target_properties(fake_wininet PROPERTIES PREFIX "" OUTPUT_NAME wininet
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fake-wininet)
+  # Undecorated export names, as the real library has them in the 32-bit build too.
+  target_link_options(fake_wininet PRIVATE -Wl,--kill-at ${PLIMO_STATIC_LINK})
+  plimo_warnings(fake_wininet)
+  add_dependencies(plimo_win_tests fake_wininet)
+  add_custom_command(TARGET plimo_win_tests POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:plimo_win_tests>
+                             ${CMAKE_BINARY_DIR}/fake-wininet/wininet_probe.exe)
   add_test(NAME win_tests
            COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/run-in-prefix.sh $<TARGET_FILE:plimo_win_tests>)
   set_tests_properties(win_tests PROPERTIES LABELS wine TIMEOUT 300 SKIP_RETURN_CODE 77)
