@@ -285,10 +285,9 @@ void DrawnDialog::fieldKey(Control& field, const ShellKeyEvent& event) {
     case ShellKey::Delete:
       if (field.cursor < field.text.size()) field.text.erase(field.cursor, 1);
       break;
-    case ShellKey::Space:
-      typed(" ");
-      return;
     default:
+      // A space is typed text, as every character is: the front ends report it as text besides
+      // the Space key, so the key itself types nothing.
       return;
   }
   keepCursorShown(field);

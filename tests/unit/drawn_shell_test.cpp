@@ -130,6 +130,13 @@ TEST_F(DrawnDialogTest, FieldsEditAtTheCursorTakeAtMost255CharactersAndAPassword
   // The caller's size bounds what it reads.
   dialog.itemText(IDC_REG_USER_NAME, text, 5);
   EXPECT_STREQ(text, "Anna");
+  // A space arrives as typed text, as every character does; the Space key, which the front ends
+  // report as well, types nothing more.
+  dialog.key(keyOf(ShellKey::Space));
+  dialog.typed(" ");
+  dialog.itemText(IDC_REG_USER_NAME, text, sizeof text);
+  EXPECT_STREQ(text, "Anna@example.com ");
+  dialog.key(keyOf(ShellKey::Backspace));
 
   dialog.key(keyOf(ShellKey::Tab));
   dialog.typed(std::string(300, 'x'));

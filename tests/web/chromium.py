@@ -149,8 +149,10 @@ class Page:
         self.wait("document.readyState === 'complete'", timeout=30)
 
     def key_event(self, kind, name, modifiers=0):
-        key, code, vk, text = KEYS.get(name) or (name, "Key" + name.upper() if name.isalpha()
-                                                 else "", ord(name.upper()), name)
+        # A character without a key of its own here is typed as its character alone.
+        key, code, vk, text = KEYS.get(name) or (
+            (name, "Key" + name.upper(), ord(name.upper()), name) if name.isascii() and
+            name.isalpha() else (name, "", ord(name) if name.isdigit() else 0, name))
         params = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": vk,
                   "nativeVirtualKeyCode": vk, "modifiers": modifiers}
         if kind == "keyDown" and text and not modifiers & (MODIFIERS["ctrl"] | MODIFIERS["alt"]):

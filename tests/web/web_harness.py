@@ -45,7 +45,8 @@ def palette_of(bitmap_path):
 
 
 class CompetitionServer:
-    """scripts/server.sh on a free loopback port, with a database of its own and one member."""
+    """scripts/server.sh on a free loopback port, with a database of its own and one member, and
+    the scramble key the browser program was built with."""
 
     def __init__(self, folder):
         self.db = os.path.join(folder, "scores.sqlite3")
@@ -55,7 +56,8 @@ class CompetitionServer:
         self.log = open(self.log_path, "w")
         self.process = subprocess.Popen(
             [SERVER, "--host", "127.0.0.1", "--port", "0", "--db", self.db, "--web", WEB_DIR,
-             "--builds", folder], stdout=subprocess.PIPE, stderr=self.log, text=True)
+             "--builds", folder, "--cmake-cache", os.path.join(WEB_DIR, "CMakeCache.txt")],
+            stdout=subprocess.PIPE, stderr=self.log, text=True)
         for line in self.process.stdout:
             if line.startswith("Serving on "):
                 self.address = line.split()[-1].rstrip("/")
