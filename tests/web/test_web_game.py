@@ -1,6 +1,6 @@
 """The browser program played in headless Chromium from our server: the title, play with the hero
 walking and a harpoon, F1, the shell's overlays from the menu strip and the button column, the
-sound through Web Audio, and the settings in localStorage across a reload."""
+sound through Web Audio, full screen, and the settings in localStorage across a reload."""
 
 import time
 import unittest
@@ -71,6 +71,22 @@ class WebGameTest(WebTestCase):
                 self.page.key("Enter", 100)
                 self.assertTrue(wait_until(lambda: self.open_dialog() is None))
         self.wait_scene("title")
+
+    def test_full_screen_through_the_fullscreen_api_and_back(self):
+        self.wait_scene("title")
+        for on in (True, False):
+            after = len(self.trace())
+            self.page.key("F11", 80)
+            self.wait_trace(lambda e: e["event"] == "fullscreen" and e["on"] == on, after=after)
+            # The page's frame around the canvas is what goes full screen.
+            self.page.wait("(document.fullscreenElement ? document.fullscreenElement.id : null) "
+                           "=== %s" % ("'stage'" if on else "null"), timeout=5)
+        # Left through the browser (Escape), the game follows.
+        self.page.key("F11", 80)
+        self.page.wait("!!document.fullscreenElement", timeout=5)
+        after = len(self.trace())
+        self.page.key("Escape", 80)
+        self.wait_trace(lambda e: e["event"] == "fullscreen" and not e["on"], after=after)
 
 
 class WebSoundTest(WebTestCase):
