@@ -145,7 +145,7 @@ EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void* user) {
 
 }  // namespace
 
-WebDisplay::WebDisplay(DrawnWindow& windowIn) : window(windowIn) {}
+WebDisplay::WebDisplay(DrawnWindow& windowIn) : window(windowIn), keys(windowIn, sys::reportKey) {}
 
 WebDisplay::~WebDisplay() {
   emscripten_html5_remove_all_event_listeners();
@@ -191,30 +191,10 @@ void WebDisplay::handle(const PageEvent& event) {
     case PageEvent::KeyDown:
     case PageEvent::KeyUp: {
       const bool down = event.kind == PageEvent::KeyDown;
-      // The game hears its keys only while no menu or dialog has them; letting go always
-      // reaches it, so no key stays held.
-      const bool toGame = window.gameHearsKeys() && !event.key.ctrl && !event.key.alt;
-      if (const int key = virtualKeyOf(event.key); key && (toGame || !down))
-        sys::reportKey(key, down);
-      const ShellKeyEvent shellKey = shellKeyOf(event.key);
-      if (down && shellKey.key != ShellKey::None) {
-        window.key(shellKey);
-        altAlone = false;
-      }
+      keys.key(down, virtualKeyOf(event.key), shellKeyOf(event.key), event.key.key == "Alt");
       if (down) {
         const std::string text = typedTextOf(event.key);
         if (!text.empty()) window.typed(text);
-      }
-      // Alt pressed and let go on its own opens the menu, as in Windows.
-      if (event.key.key == "Alt") {
-        if (down) {
-          altAlone = true;
-        } else if (altAlone) {
-          ShellKeyEvent alt;
-          alt.key = ShellKey::Alt;
-          window.key(alt);
-          altAlone = false;
-        }
       }
       break;
     }

@@ -9,6 +9,7 @@
 
 #include "app/input_web.h"
 #include "shell/drawn_window.h"
+#include "shell/key_routing.h"
 
 class WebDisplay : public DrawnFront {
  public:
@@ -44,9 +45,9 @@ class WebDisplay : public DrawnFront {
   void followFullScreenWish();
 
   DrawnWindow& window;
+  KeyRouting keys;
   std::vector<PageEvent> events;
   std::vector<uint32_t> pixels;  // the canvas in the page's byte order (r, g, b, a)
   bool fullScreen = false;
-  bool altAlone = false;  // Alt is held and no other key was pressed since
   bool presentedOnce = false;
 };
