@@ -49,6 +49,7 @@ void DrawnProgram::start(DrawnFront& frontIn) {
   sys::install<sys::MessageBoxes>(messageBoxes.get());
 
   Services& shared = services();
+  // Where the Windows program's window opens the sound device: once the window exists.
   shared.sound.openDirectSound(window_->handle());
   shared.catalogue.attachWindow(window_->handle());
   shared.catalogue.setButtonBar(&window_->buttonBar());

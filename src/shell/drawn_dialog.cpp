@@ -286,8 +286,7 @@ void DrawnDialog::fieldKey(Control& field, const ShellKeyEvent& event) {
       if (field.cursor < field.text.size()) field.text.erase(field.cursor, 1);
       break;
     default:
-      // A space is typed text, as every character is: the front ends report it as text besides
-      // the Space key, so the key itself types nothing.
+      // Space and every other character arrive as typed text.
       return;
   }
   keepCursorShown(field);

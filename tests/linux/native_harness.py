@@ -76,6 +76,8 @@ class NativeDesktop:
         self.env = self._program_env()
         self.game = None
         self.window = None
+        # (uid, gid) to run the program as, when a test needs an unprivileged player.
+        self.run_as = None
         self.palettes = {scene: palette_of(os.path.join(ASSETS, bitmap))
                          for scene, bitmap in PALETTE_BITMAPS.items()}
         self.shots = 0
@@ -128,8 +130,11 @@ class NativeDesktop:
         run_env = dict(self.env, **(env or {}))
         self.stderr_path = os.path.join(self.folder, "stderr-%d.log" % time.time_ns())
         self.stderr_file = open(self.stderr_path, "w")
+        identity = {}
+        if self.run_as:
+            identity = {"user": self.run_as[0], "group": self.run_as[1], "extra_groups": []}
         self.game = subprocess.Popen([exe], env=run_env, stdout=subprocess.DEVNULL,
-                                     stderr=self.stderr_file)
+                                     stderr=self.stderr_file, **identity)
         self.window = self.wait_window()
         self.focus()
         return self.game
@@ -232,6 +237,17 @@ class NativeDesktop:
     def wait_scene(self, name, timeout=15):
         if not wait_until(lambda: self.scene() == name, timeout=timeout, interval=0.3):
             raise AssertionError("the game does not show the %s scene" % name)
+
+    @staticmethod
+    def dialog_point(width_units, height_units, x_units, y_units):
+        """A point of a dialog laid out in dialog units (as its template gives them), on the
+        canvas: drawn dialogs are centred, a unit is 7/4 of a pixel, under an 18-pixel title bar
+        inside a 2-pixel border. The point is 10 pixels into the control."""
+        width = width_units * 7 // 4 + 4
+        height = height_units * 7 // 4 + 18 + 4
+        left = (CANVAS_WIDTH - width) // 2 + 2
+        top = (CANVAS_HEIGHT - height) // 2 + 2 + 18
+        return left + x_units * 7 // 4 + 10, top + y_units * 7 // 4 + 8
 
     def trace(self):
         if not os.path.exists(self.trace_path):

@@ -42,3 +42,19 @@ class NativePlayer:
                     return
                 time.sleep(0.3)
         raise AssertionError("the game is not over after %d s" % timeout)
+
+    def finish_with_score(self, attempts=3):
+        """Plays games, firing while the first bubble passes over, until one ends with points:
+        the register question is then open. A game that ends at 0 (the shots missed) is played
+        again from the title."""
+        desktop = self.desktop
+        for _ in range(attempts):
+            self.start_play()
+            self.tap_space(9)
+            self.lose_all_lives(until=lambda: desktop.open_dialog() is not None or
+                                desktop.scene() == "interlude")
+            if wait_until(lambda: desktop.open_dialog() is not None, timeout=3):
+                return
+            desktop.key("space")
+            desktop.wait_scene("title")
+        raise AssertionError("no game ended with a score in %d tries" % attempts)

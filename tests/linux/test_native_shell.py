@@ -181,12 +181,9 @@ class NativeShellTest(NativeTestCase):
         self.assertEqual(len([p for p in pages if "/sendgamefromgame.asp?" in p]), 2)
 
     def field_point(self, dialog, control):
-        """A point inside a control of the send-game dialog, on the canvas (from its layout)."""
-        # Dialog 380 is 186 x 167 units, centred; a unit is 7/4 pixels; the title bar 18.
-        width, height = 186 * 7 // 4 + 4, 167 * 7 // 4 + 18 + 4
-        left, top = (552 - width) // 2 + 2, (335 - height) // 2 + 2 + 18
+        """A point inside a field of the send-game dialog (186 x 167 units)."""
         x, y = {IDC_SEND_SENDER: (13, 88), IDC_SEND_RECIPIENT: (13, 120)}[control]
-        return left + x * 7 // 4 + 20, top + y * 7 // 4 + 8
+        return self.desktop.dialog_point(186, 167, x, y)
 
     def test_full_screen_on_the_desktop_mode_and_back(self):
         desktop = self.desktop
@@ -206,9 +203,7 @@ class NativeScoreTest(NativeTestCase):
     def test_a_finished_game_asks_once_and_registration_opens_with_its_focus_rules(self):
         desktop = self.desktop
         player = NativePlayer(desktop)
-        player.start_play()
-        player.tap_space(8)
-        player.lose_all_lives(until=lambda: desktop.open_dialog() is not None)
+        player.finish_with_score()
         question = desktop.open_dialog()
         self.assertTrue(question["items"]["1009"].startswith("Do you want to register your score"))
         self.assertEqual(question["focus"], IDC_QUESTION_YES)

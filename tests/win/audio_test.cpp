@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +16,8 @@
 #include "audio/sound_effect.h"
 #include "gfx/resource_reader.h"
 #include "resource_ids.h"
+#include "support/effect_lengths.h"
+#include "support/heard_sound.h"
 #include "sys/resources.h"
 #include "sys/win32/direct_sound_buffer.h"
 
@@ -68,28 +69,6 @@ class Recording {
   std::string path_;
 };
 
-// Where the recording rises above silence: first and last 10 ms window louder than -50 dBFS.
-struct Heard {
-  double start = -1;
-  double end = -1;
-  double length() const { return end - start; }
-};
-
-Heard listen(const std::vector<int16_t>& samples) {
-  const size_t window = kRecordRate / 100;
-  Heard heard;
-  for (size_t at = 0; at + window <= samples.size(); at += window) {
-    double sum = 0;
-    for (size_t i = at; i < at + window; ++i) sum += double(samples[i]) * samples[i];
-    const double rms = std::sqrt(sum / window) / 32768;
-    if (rms > 0.00316) {  // -50 dBFS
-      if (heard.start < 0) heard.start = double(at) / kRecordRate;
-      heard.end = double(at + window) / kRecordRate;
-    }
-  }
-  return heard;
-}
-
 class SoundPulseTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,7 +86,7 @@ class SoundPulseTest : public ::testing::Test {
     const long mark = recording->samples();
     effect.play();
     Sleep(DWORD(seconds * 1000) + 900);
-    return listen(recording->since(mark));
+    return listen(recording->since(mark), kRecordRate);
   }
 
   std::unique_ptr<Recording> recording;
@@ -115,11 +94,7 @@ class SoundPulseTest : public ::testing::Test {
 };
 
 TEST_F(SoundPulseTest, AnEffectIsHeardForAboutItsLength) {
-  struct Case {
-    uint16_t id;
-    double seconds;
-  };
-  for (Case c : {Case{IDW_FIRE, 0.12}, Case{IDW_HIT, 0.99}, Case{IDW_GLASS, 1.22}}) {
+  for (EffectLength c : kTimedEffects) {
     SCOPED_TRACE(c.id);
     SoundEffect effect(&device);
     effect.loadWave(sys::resourceId(c.id));
