@@ -24,6 +24,8 @@ FLAGS = ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
          "--disable-default-apps", "--disable-extensions", "--no-default-browser-check",
          "--disable-features=Translate,MediaRouter,OptimizationHints",
          "--password-store=basic", "--use-mock-keychain", "--mute-audio",
+         # Containers often give /dev/shm a few megabytes only.
+         "--disable-dev-shm-usage",
          "--window-size=1280,1024", "--remote-debugging-port=0"]
 
 # Keys as the DevTools protocol describes them: DOM key, DOM code, Windows key code, and the

@@ -1,6 +1,6 @@
 """The page around the game: everything it loads comes from its own address (the module with the
-type browsers compile while it streams, compressed where that helps), its title and line of
-keys, and a plain message instead of the game where the browser lacks what it needs."""
+type browsers compile while it streams, compressed where that helps), its title, progress bar and
+line of keys, and a plain message instead of the game where the browser lacks what it needs."""
 
 import unittest
 
@@ -25,6 +25,9 @@ class WebPageTest(WebTestCase):
         self.assertEqual(headers.get("content-encoding"), "gzip")
         self.assertEqual(headers.get("cache-control"), "no-cache")
         self.assertEqual(self.page.evaluate("document.title"), "Plimo Adventures")
+        # The progress bar counted the module in full, then made way for the game.
+        self.assertEqual(self.page.evaluate("document.getElementById('progress').value"), 1)
+        self.assertTrue(self.page.evaluate("document.getElementById('loading').hidden"))
         keys = self.page.evaluate("document.getElementById('keys').textContent")
         for word in ("walk", "climb", "Space", "F1"):
             self.assertIn(word, keys)

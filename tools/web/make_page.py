@@ -34,8 +34,9 @@ def main(argv):
     write_if_changed(folder / "icon.png", (assets / "icon_341_32.png").read_bytes())
     for name in COMPRESSED:
         data = (folder / name).read_bytes()
-        # mtime 0: the same input gives the same bytes, so an unchanged file is left alone.
-        write_if_changed(folder / (name + ".gz"), gzip.compress(data, compresslevel=9, mtime=0))
+        # Written every time, even the same bytes: the server sends a copy only while it is as
+        # new as its file, and the file may have been written again with the same bytes.
+        (folder / (name + ".gz")).write_bytes(gzip.compress(data, compresslevel=9, mtime=0))
     return 0
 
 
