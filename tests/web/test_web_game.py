@@ -28,14 +28,19 @@ class WebGameTest(WebTestCase):
 
         self.start_play()
         self.assert_in_palette("play")
-        # Left walks the hero left while it is held; the page does not scroll on the arrows.
+        # Left walks the hero left while it is held; the browser does not act on the arrows
+        # or Space (no scrolling): the page keeps them, as a listener after its own sees.
+        self.page.evaluate("window.plimoKept = []; window.addEventListener('keydown', e => "
+                           "window.plimoKept.push([e.key, e.defaultPrevented]))")
         before = self.sprites(HERO)[0]["x"]
         self.page.key("Left", 600)
         self.assertLess(self.sprites(HERO)[0]["x"], before - 10)
-        self.assertEqual(self.page.evaluate("window.scrollY"), 0)
         # Space fires: a harpoon flies, and its rope shows in the play palette.
         self.page.key("Space", 120)
         self.assertTrue(wait_until(lambda: self.sprites(HARPOON), timeout=2))
+        kept = self.page.evaluate("window.plimoKept")
+        self.assertEqual({key for key, _ in kept}, {"ArrowLeft", " "})
+        self.assertTrue(all(prevented for _, prevented in kept), kept)
         self.assert_in_palette("play")
         self.screenshot("play")
 
