@@ -64,6 +64,15 @@ endforeach()
 target_link_options(plimo PRIVATE ${PLIMO_WEB_LINK_OPTIONS})
 set_property(TARGET plimo APPEND PROPERTY LINK_DEPENDS ${PLIMO_WEB_JS_LIBRARIES} ${PLIMO_WEB_PRE_JS})
 
+# The competition server counts registrations from the programs it knows, as from the other
+# builds: the module's byte count and CRC-32 beside it (the page hands the program its module's
+# bytes to measure).
+add_custom_command(TARGET plimo POST_BUILD
+                   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/server/make_build_record.py
+                           ${CMAKE_BINARY_DIR}/plimo.wasm plimo-web
+                           ${CMAKE_BINARY_DIR}/accepted_build.json
+                   VERBATIM)
+
 # The song as the page plays it: the game's MIDI file (resource 271) rendered through FluidSynth
 # with a General MIDI sound font, compressed to Ogg Vorbis.
 find_program(PLIMO_FLUIDSYNTH fluidsynth REQUIRED)

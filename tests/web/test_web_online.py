@@ -75,6 +75,8 @@ class WebRegistrationTest(WebTestCase):
         rows = self.server.registrations()
         self.assertEqual(len(rows), 1)
         self.assertEqual(rows[0]["score"], score)
+        # Counted: the module the page runs is the accepted build, and nothing was tampered with.
+        self.assertEqual((rows[0]["build"], rows[0]["flags"]), ("plimo-web", 0))
         stored = self.local_storage()
         self.assertEqual(stored[LAST_LOGIN_ITEM], "sz:" + MEMBER)
         self.assertEqual(rows[0]["computer_id"], identity_text(stored[ID_ITEM][len("hex:"):]))

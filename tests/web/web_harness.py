@@ -45,8 +45,8 @@ def palette_of(bitmap_path):
 
 
 class CompetitionServer:
-    """scripts/server.sh on a free loopback port, with a database of its own and one member, and
-    the scramble key the browser program was built with."""
+    """scripts/server.sh on a free loopback port, with a database of its own and one member, the
+    scramble key the browser program was built with and its accepted-build record."""
 
     def __init__(self, folder):
         self.db = os.path.join(folder, "scores.sqlite3")
@@ -56,7 +56,8 @@ class CompetitionServer:
         self.log = open(self.log_path, "w")
         self.process = subprocess.Popen(
             [SERVER, "--host", "127.0.0.1", "--port", "0", "--db", self.db, "--web", WEB_DIR,
-             "--builds", folder, "--cmake-cache", os.path.join(WEB_DIR, "CMakeCache.txt")],
+             "--builds", os.path.join(WEB_DIR, "accepted_build.json"),
+             "--cmake-cache", os.path.join(WEB_DIR, "CMakeCache.txt")],
             stdout=subprocess.PIPE, stderr=self.log, text=True)
         for line in self.process.stdout:
             if line.startswith("Serving on "):

@@ -1,8 +1,10 @@
 // System facts in the browser: no Windows version or processor to tell (the registration says
-// "UNKNOWN"), the calendar clock, no program file, and random identities from the page's
-// cryptographic generator.
+// "UNKNOWN"), the calendar clock, the module's own bytes as the program file, and random
+// identities from the page's cryptographic generator.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -16,8 +18,16 @@ class WebSystemInfo : public SystemInfo {
   uint32_t versionWord() override { return 0; }
   uint32_t processorType() override { return 0; }
   int64_t calendarSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
-  // The program is a page's module, not a file anybody could measure.
-  bool programFilePath(char*, uint32_t) override { return false; }
+  // The module the page loaded, put where the program can read it before it started
+  // (module_setup.js); a page that let emscripten fetch it has none.
+  bool programFilePath(char* out, uint32_t size) override {
+    static const char kModule[] = "/plimo.wasm";
+    struct stat file;
+    if (size < sizeof kModule || ::stat(kModule, &file) != 0 || !S_ISREG(file.st_mode))
+      return false;
+    std::snprintf(out, size, "%s", kModule);
+    return true;
+  }
   bool newGuid(uint8_t out[16]) override {
     // crypto.getRandomValues underneath.
     if (getentropy(out, 16) != 0) return false;
