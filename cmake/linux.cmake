@@ -45,7 +45,7 @@ endforeach()
 add_library(plimo_linux STATIC ${PLIMO_SDL_SOURCES} ${PLIMO_EMBEDDED_SOURCES} ${PLIMO_DRAWN_SOURCES}
                                ${PLIMO_LINUX_NULL_SOURCES} ${PLIMO_EMBEDDED_TABLE})
 target_include_directories(plimo_linux PRIVATE ${PLIMO_FLUIDSYNTH_INCLUDE})
-target_link_libraries(plimo_linux PUBLIC plimo_core plimo_linux_system SDL2::SDL2
+target_link_libraries(plimo_linux PUBLIC plimo_core plimo_linux_system plimo_build_identity SDL2::SDL2
                                          ${PLIMO_FLUIDSYNTH_LIBRARY} Threads::Threads)
 plimo_warnings(plimo_linux)
 

@@ -5,8 +5,8 @@ include(GoogleTest)
 file(GLOB PLIMO_UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(plimo_unit_tests ${PLIMO_UNIT_TEST_SOURCES})
 plimo_link_platform(plimo_unit_tests)
-target_link_libraries(plimo_unit_tests PRIVATE plimo_png GTest::gtest GTest::gmock
-                                               GTest::gtest_main)
+target_link_libraries(plimo_unit_tests PRIVATE plimo_build_identity plimo_png GTest::gtest
+                                               GTest::gmock GTest::gtest_main)
 target_compile_definitions(plimo_unit_tests PRIVATE
     PLIMO_ASSET_DIR="${CMAKE_BINARY_DIR}/assets" PLIMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PLIMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -87,6 +87,7 @@ add_executable(plimo_game_tests ${PLIMO_GAME_TEST_SOURCES})
 target_link_libraries(plimo_game_tests PRIVATE plimo_headless_session GTest::gtest
                                                GTest::gtest_main)
 plimo_link_platform(plimo_game_tests)
+target_link_libraries(plimo_game_tests PRIVATE plimo_build_identity)
 target_compile_definitions(plimo_game_tests PRIVATE PLIMO_ASSET_DIR="${CMAKE_BINARY_DIR}/assets")
 add_dependencies(plimo_game_tests assets)
 plimo_warnings(plimo_game_tests)

@@ -12,9 +12,6 @@ include(${CMAKE_SOURCE_DIR}/cmake/embedded_resources.cmake)
 plimo_embedded_resource_table(PLIMO_EMBEDDED_TABLE ${PLIMO_ASSET_DIR}
                               ${PLIMO_ASSET_DIR}/assets.stamp)
 
-# The same floating point as every other build: no contraction into fused multiply-adds.
-add_compile_options(-ffp-contract=off)
-
 # Back ends of the null layer that need nothing of the system, as in the Linux program: palettes
 # parsed from the palette bitmaps, menus and push buttons kept in memory (the drawn shell shows
 # them), message boxes until the drawn ones are put in place.
@@ -36,7 +33,7 @@ set(PLIMO_WEB_KEY_RUN_SOURCES ${PLIMO_HEADLESS}/key_run_web.cpp ${PLIMO_HEADLESS
 add_library(plimo_web STATIC ${PLIMO_WEB_SOURCES} ${PLIMO_EMBEDDED_SOURCES} ${PLIMO_DRAWN_SOURCES}
                              ${PLIMO_POSIX_SOURCES} ${PLIMO_WEB_NULL_SOURCES}
                              ${PLIMO_EMBEDDED_TABLE} ${PLIMO_WEB_KEY_RUN_SOURCES})
-target_link_libraries(plimo_web PUBLIC plimo_core)
+target_link_libraries(plimo_web PUBLIC plimo_core plimo_build_identity)
 target_include_directories(plimo_web PRIVATE ${PLIMO_HEADLESS} ${CMAKE_SOURCE_DIR}/tools/common)
 plimo_warnings(plimo_web)
 

@@ -26,7 +26,7 @@ add_custom_target(plimo_resources DEPENDS ${PLIMO_RES_OBJECT})
 add_executable(plimo WIN32 ${PLIMO_MAIN_SOURCE} ${PLIMO_RES_OBJECT})
 add_dependencies(plimo plimo_resources)
 plimo_link_platform(plimo)
-target_link_libraries(plimo PRIVATE ${PLIMO_STATIC_LINK})
+target_link_libraries(plimo PRIVATE plimo_build_identity ${PLIMO_STATIC_LINK})
 plimo_warnings(plimo)
 
 # The competition server accepts registrations from the programs it knows: each link writes the
@@ -46,6 +46,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 include(${CMAKE_SOURCE_DIR}/tests/win/tests.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/wine/audio.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/wine/probe.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/wine/replay.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/e2e/tests.cmake)
 
 # The executable itself: word size, GUI subsystem, no MinGW runtime DLLs.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The benchmark report: builds the optimised configuration, runs every benchmark once, measures
-# the peak memory of a 20,000-frame headless run, the Linux program's start-up and CPU use in
-# play, the browser program's transfer size, start-up and frame time in headless Chromium, and
-# the competition server's load and fault
+# the peak memory of a 20,000-frame headless run, the size of replays and the CPU time of verifying
+# them, the Linux program's start-up and CPU use in play, the browser program's transfer size,
+# start-up and frame time in headless Chromium, and the competition server's load and fault
 # figures on the loopback (SQLite and a private PostgreSQL cluster, 1 and 2 worker processes,
 # 200 clients), and writes build/bench/report.md with the ratios of this one run.
 #
@@ -21,6 +21,8 @@ echo "== headless run, 20,000 frames"
 /usr/bin/time -v "$out/plimo_headless" --bot --seed 1 --frames 20000 \
   >"$out/headless-summary.json" 2>"$out/headless-time.txt"
 cat "$out/headless-summary.json"
+echo "== replays: size and verification"
+/usr/bin/python3 scripts/bench_replay.py "$out/plimo_headless" | tee "$out/replay.json"
 echo "== Linux program: start-up and CPU over 30 s of play (with sound)"
 tests/wine/with-pulse.sh -- /usr/bin/python3 scripts/bench_linux.py build/linux/plimo \
   | tee "$out/linux.json"

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes report.md from what scripts/bench.sh measured in one run: bench.json (Google Benchmark),
-headless-time.txt (/usr/bin/time -v), headless-summary.json, linux.json, web.json and
-server.json.
+headless-time.txt (/usr/bin/time -v), headless-summary.json, replay.json, linux.json,
+web.json and server.json.
 
     /usr/bin/python3 scripts/bench_report.py build/bench
 """
@@ -13,6 +13,7 @@ import sys
 from pathlib import Path
 
 BUSY_FRAME_GOAL = 2.5  # a whole busy play frame against SDL2 drawing the typical frame
+VERIFY_GOAL_MS = 50  # the verifier's CPU time per minute of play
 WEB_TRANSFER_GOAL = 1.5 * 1024 * 1024  # the page without the song, as sent
 WEB_PASS_GOAL_MS = 2.0  # one main-loop pass of play in Chromium
 
@@ -128,6 +129,7 @@ def main(folder: Path) -> int:
     wall = re.search(r"Elapsed \(wall clock\) time.*: (\S+)", time_text).group(1)
     headless = json.loads((folder / "headless-summary.json").read_text().strip().splitlines()[-1])
     server = json.loads((folder / "server.json").read_text().strip().splitlines()[-1])
+    replay = json.loads((folder / "replay.json").read_text().strip().splitlines()[-1])
     web = json.loads((folder / "web.json").read_text().strip().splitlines()[-1])
 
     busy_ratio = busy / frame_sdl
@@ -168,6 +170,14 @@ def main(folder: Path) -> int:
         f"| Linux program: start-up to the first presented frame (median of "
         f"{len(linux['startupRunsMs'])}, with the sound font) | {linux['startupMs']:.0f} ms | "
         f"goal < 300 ms: {'met' if linux['startupMs'] < 300 else 'NOT met'} |",
+        f"| Replay size per minute of play ({replay['games']} bot games, "
+        f"{replay['minutes']} minutes) | {replay['bytesPerMinute'] / 1024:.2f} KiB | "
+        f"longest game {replay['longestFrames']} frames in {replay['longestBytes']} bytes |",
+        f"| Verifying a replay (`plimo_headless --verify`, optimised), CPU time per minute of "
+        f"play | {replay['verifyCpuMsPerMinute']:.1f} ms | goal ≤ {VERIFY_GOAL_MS} ms: "
+        f"{'met' if replay['verifyCpuMsPerMinute'] <= VERIFY_GOAL_MS else 'NOT met'} |",
+        f"| The same without its start-up ({replay['verifyStartCpuMs']:.0f} ms a replay: the "
+        f"runner started, every asset prepared) | {replay['verifyPlayCpuMsPerMinute']:.1f} ms | |",
         "",
         "Notes:",
         "",
@@ -185,6 +195,11 @@ def main(folder: Path) -> int:
         f"{headless['livesLost']} lives lost) held {headless['heapEnd']} bytes of heap at its last "
         f"new game ({headless['heapSource']} statistics; the C library's count the chunks its "
         "per-thread cache keeps as in use, so they wander by a few kilobytes from game to game).",
+        "- Replays: the bot's games of seeds 1 to 8 as the optimised runner records them; the bot "
+        "changes its keys every few frames, far more often than a person. Verifying includes "
+        "starting the runner and preparing every asset; each replay is verified three times and "
+        f"the least CPU time counts ({replay['verifyCpuMs']:.0f} ms for all "
+        f"{replay['frames']} frames).",
         "",
     ] + web_lines(web) + server_lines(server)
     (folder / "report.md").write_text("\n".join(lines))

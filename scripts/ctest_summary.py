@@ -13,13 +13,15 @@ RESULT = re.compile(r"^\s*\d+/\d+ Test\s+#\d+: (\S+) \.*\s*(?:\*\*\*)?(Passed|Fa
 GROUPS = [  # (name, test name pattern), first match wins
     ("e2e", re.compile(r"^e2e\.")),
     ("browser e2e", re.compile(r"^web\.")),
+    ("Linux program e2e", re.compile(r"^linux\.")),
     ("win tests", re.compile(r"^win_tests")),
     ("32-bit probe", re.compile(r"^wine32_probe$")),
     ("fuzz smoke runs", re.compile(r"_smoke$")),
 ]
 
 
-ORDER = ["unit", "fuzz smoke runs", "win tests", "e2e", "browser e2e", "checks", "32-bit probe"]
+ORDER = ["unit", "fuzz smoke runs", "Linux program e2e", "win tests", "e2e", "browser e2e",
+         "checks", "32-bit probe"]
 
 
 def group_of(test, config):

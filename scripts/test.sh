@@ -46,6 +46,18 @@ else
   summary+=("replay: the sanitizer and optimised runners DIFFER")
   failed=1
 fi
+# Replay files: the bot's games recorded by the sanitizer runner play to the same summary in the
+# optimised one, which verifies their scores as the server's verifier does (the Windows programs
+# play them in their own test, replay_matches_runner).
+echo "== replay files across builds"
+if replay=$("$root/tests/game/replay_across.py" --record build/native/plimo_headless \
+  --runner build/bench/plimo_headless); then
+  summary+=("replay files: $replay")
+else
+  echo "$replay"
+  summary+=("replay files: the sanitizer and optimised runners DIFFER")
+  failed=1
+fi
 
 # The browser program: the page served by our server, in headless Chromium.
 run_ctest web build/web ""

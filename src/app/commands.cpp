@@ -69,13 +69,17 @@ ShellAction carryOutCommand(uint16_t command, Game& game, AppState& app,
   return ShellAction::None;
 }
 
-bool offerScore(Game& game, AppState& app, GuardedCounter& pendingScore) {
+bool offerScore(Game& game, AppState& app, GuardedCounter& pendingScore,
+                std::vector<uint8_t>& pendingReplay) {
   if (!game.gameFinished) return false;
   const int32_t score = game.score->get();
   const int32_t pending = pendingScore.get();
   // The offer waits for the play scene's closing freeze, so it comes on the game-over interlude.
   if (score <= pending || !game.currentScene() || game.currentScene()->isFrozen()) return false;
   pendingScore.set(score);
+  // The offer comes in the pass of the frame that ended the game, so the recorder holds this
+  // game's replay (none for a game too long to record).
+  pendingReplay = game.recorder().finished();
   app.pendingPlayTime = app.gamePlayTime;
   app.registerQueryRequested = true;
   return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class Game;
 class GuardedCounter;
@@ -17,6 +18,8 @@ enum class ShellAction { None, Quit, OpenSendGameDialog, OpenMakerWebPage };
 ShellAction carryOutCommand(uint16_t command, Game& game, AppState& app,
                             const TextCatalogue& catalogue);
 
-// Takes a finished game's score into pendingScore and asks the register question when it beats
-// the pending one and the closing freeze is over. True when the offer was made.
-bool offerScore(Game& game, AppState& app, GuardedCounter& pendingScore);
+// Takes a finished game's score into pendingScore, and the game's replay into pendingReplay, and
+// asks the register question when it beats the pending one and the closing freeze is over. True
+// when the offer was made.
+bool offerScore(Game& game, AppState& app, GuardedCounter& pendingScore,
+                std::vector<uint8_t>& pendingReplay);

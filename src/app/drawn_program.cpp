@@ -6,13 +6,13 @@
 #include "app/commands.h"
 #include "app/dialog_steps.h"
 #include "app/last_login.h"
+#include "app/main_loop_pass.h"
 #include "app/online_steps.h"
 #include "app/pending_score.h"
 #include "app/services.h"
 #include "app/settings_store.h"
 #include "game/game.h"
 #include "resource_ids.h"
-#include "sys/key_state.h"
 #include "text/built_in_catalogue.h"
 
 DrawnProgram::DrawnProgram(const char* title) {
@@ -84,9 +84,7 @@ bool DrawnProgram::runPass() {
     case ShellAction::None:
       break;
   }
-  offerScore(*game_, app, pendingScore());
-  openRequestedDialogs(*game_, app, pendingScore(), *dialogs);
-  if (sys::use<sys::KeyState>().downOrPressed(sys::kKeyF1)) game_->newGame();
+  finishPass(*game_, app, *dialogs);
   return !window_->quitRequested();
 }
 

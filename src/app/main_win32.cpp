@@ -2,15 +2,18 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 
 #include "app/app_state.h"
 #include "app/button_column.h"
 #include "app/commands.h"
 #include "app/dialog_steps.h"
 #include "app/last_login.h"
+#include "app/main_loop_pass.h"
 #include "app/message_dialogs.h"
 #include "app/online_steps.h"
 #include "app/pending_score.h"
+#include "app/replay_command.h"
 #include "app/services.h"
 #include "app/settings_store.h"
 #include "game/game.h"
@@ -38,7 +41,9 @@ class WindowDialogs : public ShellDialogs {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+  // The one switch: a replay played without a window, for the tests and the server's tools.
+  if (const std::optional<int> code = runReplayCommand(commandLine)) return *code;
   AppState& app = appState();
   app.infoRequested = false;
   app.registerQueryRequested = false;
@@ -97,10 +102,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       case ShellAction::None:
         break;
     }
-    offerScore(*game, app, pendingScore());
-    openRequestedDialogs(*game, app, pendingScore(), dialogs);
-    // Read from the global key state, in front or not: held down, every pass starts anew.
-    if (sys::use<sys::KeyState>().downOrPressed(sys::kKeyF1)) game->newGame();
+    finishPass(*game, app, dialogs);
   }
 
   settingsStore().writeDword("time", app.runPlayTime + app.storedPlayTime);

@@ -37,6 +37,7 @@ OnlineDialogContext onlineDialogContext(Game& game) {
   context.catalogue = &services().catalogue;
   context.request = &registrationRequest();
   context.pendingScore = &pendingScore();
+  context.pendingReplay = &pendingReplay();
   context.gameScore = game.score;
   context.shared = &app;
   context.pendingPlayTime = app.pendingPlayTime;

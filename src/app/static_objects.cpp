@@ -13,10 +13,12 @@ namespace {
 // counter wherever it is defined. The services come last: while they exist the
 // screen is theirs, and a scene object built earlier (the counter) simply has no screen, which a
 // counter never draws on. The application state holds only constants to start with, so it is
-// ready before any of them.
+// ready before any of them. The pending score's replay is plain bytes, used only while the
+// program runs.
 AppState theAppState;
 SettingsStore theSettingsStore;
 GuardedCounter thePendingScore;
+std::vector<uint8_t> thePendingReplay;
 Services theServices;
 }  // namespace
 
@@ -31,6 +33,9 @@ SettingsStore& settingsStore() {
 }
 GuardedCounter& pendingScore() {
   return thePendingScore;
+}
+std::vector<uint8_t>& pendingReplay() {
+  return thePendingReplay;
 }
 Services& services() {
   return theServices;

@@ -12,7 +12,10 @@ class Random {
   void reseed(uint32_t seed);
   // The next number, uniform over all 32-bit values.
   uint32_t next();
+  // The whole state, so a recorded game can start its generator where the original had it.
+  uint64_t state() const { return state_; }
+  void setState(uint64_t state) { state_ = state; }
 
  private:
-  uint64_t state = 0;
+  uint64_t state_ = 0;
 };

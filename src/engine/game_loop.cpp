@@ -37,7 +37,8 @@ uint32_t GameLoop::runFrame() {
   const bool onTime = due > elapsed;
   if (onTime) clock.sleep(due - elapsed);
 
-  keyboard->poll();
+  frameKeys_ = readKeySample();
+  keyboard->pollSample(frameKeys_);
   mouse->poll();
 
   if (nextScene) {
@@ -53,7 +54,7 @@ uint32_t GameLoop::runFrame() {
   update();
 
   // Only a frame that had to wait for its time is drawn; late frames catch up without drawing.
-  if (nextScene && onTime) {
+  if (nextScene && onTime && drawing) {
     if (windowLink) windowLink->setPalette(&current->palette());
     current->draw();
   }

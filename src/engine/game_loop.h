@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/key_sample.h"
+
 class GameWindowLink;
 class KeyboardDevice;
 class MouseDevice;
@@ -30,7 +32,13 @@ class GameLoop {
   void resetForNewGame();
   // The window that receives the palette of drawn frames and posted commands; none in tests.
   void attachWindow(GameWindowLink* window) { windowLink = window; }
+  // Whether frames that are on time are drawn (they are unless told otherwise). Play never
+  // depends on drawing, since late frames are not drawn either: verifying a replay needs only
+  // its last picture.
+  void setDrawing(bool on) { drawing = on; }
   GameWindowLink* window() const { return windowLink; }
+  // The keys as this frame read them, once for the keyboard and the shell (F1) alike.
+  const KeySample& frameKeys() const { return frameKeys_; }
 
   bool startRequested = false;
   bool onTitle = false;
@@ -50,4 +58,6 @@ class GameLoop {
 
  private:
   GameWindowLink* windowLink = nullptr;
+  bool drawing = true;
+  KeySample frameKeys_;
 };

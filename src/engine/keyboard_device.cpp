@@ -39,13 +39,45 @@ int32_t KeyboardDevice::recencyOf(int32_t key) const {
   return 4;
 }
 
+KeyboardMemory KeyboardDevice::memory() const {
+  KeyboardMemory m{button1Held, button1Pressed,
+                   button2Held, button2Pressed,
+                   dirX,        dirY,
+                   dirXPressed, dirYPressed,
+                   {},          {}};
+  for (int i = 0; i < 4; ++i) {
+    m.recentKeys[i] = recentKeys[i];
+    m.previous[i] = previous[i];
+  }
+  return m;
+}
+
+void KeyboardDevice::restore(const KeyboardMemory& m) {
+  button1Held = m.button1Held;
+  button1Pressed = m.button1Pressed;
+  button2Held = m.button2Held;
+  button2Pressed = m.button2Pressed;
+  dirX = m.dirX;
+  dirY = m.dirY;
+  dirXPressed = m.dirXPressed;
+  dirYPressed = m.dirYPressed;
+  for (int i = 0; i < 4; ++i) {
+    recentKeys[i] = m.recentKeys[i];
+    previous[i] = m.previous[i];
+  }
+}
+
 void KeyboardDevice::poll() {
-  sys::KeyState& keys = sys::use<sys::KeyState>();
-  if (!keys.gameWindowInFront()) return;
-  bool down[4];
-  for (int i = 0; i < 4; ++i) down[i] = keys.downOrPressed(kArrowKeys[i]);
-  bool space = keys.downOrPressed(sys::kKeySpace);
-  bool enter = keys.downOrPressed(sys::kKeyReturn);
+  pollSample(readKeySample());
+}
+
+void KeyboardDevice::pollSample(const KeySample& sample) {
+  if (!sample.inFront()) return;
+  // In the order of kArrowKeys.
+  const bool down[4] = {sample.has(KeyBitRight), sample.has(KeyBitDown), sample.has(KeyBitLeft),
+                        sample.has(KeyBitUp)};
+  const bool space = sample.has(KeyBitSpace);
+  const bool enter = sample.has(KeyBitEnter);
 
   dirXPressed = dirYPressed = 0;
   for (int i = 0; i < 4; ++i) {

@@ -189,7 +189,16 @@ void Game::placeInterludeObjects() {
   }
 }
 
+const char* sceneName(const Game& game) {
+  const Scene* scene = game.currentScene();
+  if (scene == &game.titleScene) return "title";
+  if (scene == &game.playScene) return "play";
+  if (scene == &game.interludeScene) return "interlude";
+  return "none";
+}
+
 void Game::newGame() {
+  recorder_.arm();
   resetForNewGame();
   setNextScene(&titleScene);
   lives->set(3);
@@ -199,6 +208,7 @@ void Game::newGame() {
 }
 
 void Game::update() {
+  recordFrame();
   SharedState& shared = sharedState();
   if (shared.musicOn)
     music.play();

@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "game/game_services.h"
 #include "game/play_state.h"
+#include "game/replay_recorder.h"
 #include "gfx/image_set.h"
 
 class Hero;
@@ -35,6 +36,13 @@ class Game : public GameLoop {
   void buildLevel();
   void dropItem(const Vec3& where, int32_t percent);
   void spawnSpark(const Vec3& where);
+
+  // Every game is recorded (game_replay.cpp); the replay of the game that ended last is
+  // recorder().finished().
+  const ReplayRecorder& recorder() const { return recorder_; }
+  // Plays a recorded game: the next frame on the title takes over the recorded start, so the
+  // frames that follow, given the recorded keys, are the recorded game's.
+  void startFrom(const ReplayStart& start) { replayStart_ = start; }
 
   GameServices services;
   Random random;
@@ -88,6 +96,9 @@ class Game : public GameLoop {
   NumberDisplay level;
 
  private:
+  ReplayStart captureStart() const;
+  void applyStart(const ReplayStart& start);
+  void recordFrame();
   void loadAssets();
   void prepareDerivedPictures();
   void placeTitleObjects();
@@ -104,4 +115,10 @@ class Game : public GameLoop {
   void loseLife();
   void addPlatforms(int32_t layout);
   void addLadders(int32_t layout);
+
+  ReplayRecorder recorder_;
+  std::optional<ReplayStart> replayStart_;
 };
+
+// The current scene as reports name it: "title", "play", "interlude" or "none".
+const char* sceneName(const Game& game);

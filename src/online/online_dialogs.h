@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class GameWindow;
 class GuardedCounter;
@@ -13,11 +14,12 @@ struct SharedState;
 struct OnlineDialogContext {
   const TextCatalogue* catalogue = nullptr;
   RegistrationRequest* request = nullptr;
-  GuardedCounter* pendingScore = nullptr;  // the score offered for registration
-  GuardedCounter* gameScore = nullptr;     // the game's score counter
-  SharedState* shared = nullptr;           // tamper flag and the run's play time
-  uint32_t pendingPlayTime = 0;            // play time of the game that made pendingScore
-  uint32_t storedPlayTime = 0;             // play time of earlier runs
+  GuardedCounter* pendingScore = nullptr;         // the score offered for registration
+  std::vector<uint8_t>* pendingReplay = nullptr;  // the replay of its game, sent along
+  GuardedCounter* gameScore = nullptr;            // the game's score counter
+  SharedState* shared = nullptr;                  // tamper flag and the run's play time
+  uint32_t pendingPlayTime = 0;                   // play time of the game that made pendingScore
+  uint32_t storedPlayTime = 0;                    // play time of earlier runs
   // Stores the login name after a successful registration ("lastLogin").
   void (*storeLogin)(const char* userName) = nullptr;
 };

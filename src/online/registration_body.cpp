@@ -1,6 +1,7 @@
 // Building the registration body.
 #include "online/registration_body.h"
 
+#include "online/base64url.h"
 #include "online/scramble_field.h"
 
 void applyTamperSign(RegistrationRequest& request) {
@@ -33,5 +34,8 @@ std::string registrationBody(const RegistrationRequest& request, const ProgramFa
   body += "&fg=" + scrambleField(request.reservedTexts[0]);
   body += "&fh=" + scrambleField(request.reservedTexts[1]);
   body += "&fi=" + scrambleField(request.reservedTexts[2]);
+  // A replay too large to send is left out; the score registers as before.
+  if (request.sentReplay && request.sentReplaySize > 0 && request.sentReplaySize <= kMaxSentReplay)
+    body += "&fr=" + base64Url(request.sentReplay, request.sentReplaySize);
   return body;
 }

@@ -1,5 +1,6 @@
 // The form body of a score registration: the fields f1 to fi in their fixed order, every value
-// but the game's number scrambled.
+// but the game's number scrambled, then fr, the replay of the game, in base64url. A server that
+// does not know fr ignores it.
 #pragma once
 
 #include <cstdint>

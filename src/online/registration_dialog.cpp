@@ -70,9 +70,15 @@ void RegistrationDialog::send(DialogView& view) {
   request.totalPlayTime =
       static_cast<int32_t>(context.shared->runPlayTime + context.storedPlayTime);
   request.sentTamperFlag = context.shared->tamperFlag;
+  if (context.pendingReplay) {
+    request.sentReplay = context.pendingReplay->data();
+    request.sentReplaySize = static_cast<uint32_t>(context.pendingReplay->size());
+  }
   view.setItemText(kOk, text("[reg_sending_btn]"));
   registerScore(request);
   request.sentScore = 0;
+  request.sentReplay = nullptr;
+  request.sentReplaySize = 0;
 
   if (request.versionNumber > 1) {
     openBrowser(versionAddress(request.versionNumber).c_str());
@@ -99,6 +105,7 @@ void RegistrationDialog::send(DialogView& view) {
     case 1: {
       context.gameScore->set(0);
       context.pendingScore->set(0);
+      if (context.pendingReplay) context.pendingReplay->clear();
       const sys::MessageAnswer answer =
           view.ask(text("[regok_body]"), text("[regok_head]"), sys::MessageButtons::OkCancel);
       if (context.storeLogin) context.storeLogin(request.userName);

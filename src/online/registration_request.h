@@ -10,6 +10,8 @@ constexpr int kMaxUserName = 64;
 constexpr int kMaxPassword = 16;
 constexpr int kMaxMessage = 255;
 constexpr int kMaxReservedText = 256;
+// A replay larger than this is not sent; the score registers without it.
+constexpr uint32_t kMaxSentReplay = 256 * 1024;
 
 // Result codes of our own. 0 and 1 are "registered", 2 "not a member", 3 "wrong password" from
 // the server; anything else a server or WinInet sends is passed on as it is.
@@ -34,6 +36,10 @@ struct RegistrationRequest {
   // The guarded counter pendingScore keeps its value in these two words.
   int32_t counterWords[2];
   char reservedTexts[3][kMaxReservedText + 1];
+  // The replay of the game that made the score, lent by the shell for the sending like
+  // sentScore (field fr); none when sentReplaySize is 0.
+  const uint8_t* sentReplay;
+  uint32_t sentReplaySize;
 };
 
 // The program's one request.

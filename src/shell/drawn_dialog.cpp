@@ -11,7 +11,7 @@ namespace {
 
 // Dialog units to pixels: the game's font is 8 x 14 where the dialogs were laid out for a font
 // of about 4.5 x 8 units, so one unit is 7/4 of a pixel both ways.
-int32_t pixels(int32_t units) {
+int32_t unitsToPixels(int32_t units) {
   return units * 7 / 4;
 }
 
@@ -102,16 +102,16 @@ std::unique_ptr<DrawnDialog> DrawnDialog::messageBox(const char* text, const cha
 }
 
 void DrawnDialog::placeIn(int32_t canvasWidth, int32_t canvasHeight) {
-  w = pixels(unitsWide) + 2 * kBorder;
-  h = pixels(unitsHigh) + kTitleHeight + 2 * kBorder;
+  w = unitsToPixels(unitsWide) + 2 * kBorder;
+  h = unitsToPixels(unitsHigh) + kTitleHeight + 2 * kBorder;
   x = (canvasWidth - w) / 2;
   y = (canvasHeight - h) / 2;
   const int32_t clientX = x + kBorder, clientY = y + kBorder + kTitleHeight;
   for (Control& c : controls) {
-    c.x = clientX + pixels(c.layout.x);
-    c.y = clientY + pixels(c.layout.y);
-    c.w = pixels(c.layout.width);
-    c.h = pixels(c.layout.height);
+    c.x = clientX + unitsToPixels(c.layout.x);
+    c.y = clientY + unitsToPixels(c.layout.y);
+    c.w = unitsToPixels(c.layout.width);
+    c.h = unitsToPixels(c.layout.height);
   }
 }
 

@@ -1,14 +1,18 @@
 """The online services against our real competition server on the loopback: score registration
-through the registration dialog with every answer the server gives, the send-game dialog, and the
-maker's page. Web pages open in a browser stand-in that records each address it is given.
+through the registration dialog with every answer the server gives, the replay it carries, the
+send-game dialog, and the maker's page. Web pages open in a browser stand-in that records each
+address it is given.
 
 The test builds have the server's host and port built in (scripts/build.sh): PLIMO_HTTP_PORT
 names the port, and these cases take turns with it (tests/e2e/tests.cmake)."""
 
+import base64
+import http.server
 import os
 import sqlite3
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 from urllib.parse import parse_qs, quote, quote_plus, urlsplit
@@ -17,6 +21,8 @@ from harness import VK_SPACE, GameTestCase, bitness_sensitive, wait_until
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SERVER = os.path.join(REPO, "scripts", "server.sh")
+# The runner that plays a replay the way the competition server's verifier does.
+RUNNER = os.path.join(REPO, "build", "native", "plimo_headless")
 
 CMD_REGISTER, CMD_MAKER_WEB, CMD_SEND_GAME, CMD_QUIT = 40007, 40010, 40031, 40024
 IDOK, IDCANCEL, IDNO = 1, 2, 7
@@ -68,7 +74,45 @@ class CompetitionServer:
         self.log.close()
 
 
+class CapturingServer:
+    """Answers every registration "registered" and keeps the form bodies it was sent."""
+
+    def __init__(self, folder, port, key=None, version=1):
+        self.bodies = []
+        bodies = self.bodies
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                bodies.append(self.rfile.read(int(self.headers["Content-Length"])).decode())
+                reply = ("0\r\n%d\r\n" % version).encode()
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(reply)))
+                self.end_headers()
+                self.wfile.write(reply)
+
+            def log_message(self, *args):
+                pass
+
+        # The port is built into the game; another worktree's tests may hold it for a while.
+        deadline = time.time() + 180
+        while True:
+            try:
+                self.httpd = http.server.HTTPServer(("127.0.0.1", port), Handler)
+                break
+            except OSError:
+                if time.time() > deadline:
+                    raise AssertionError("port %d stayed taken" % port) from None
+                time.sleep(2)
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
 class OnlineTestCase(GameTestCase):
+    server_class = CompetitionServer
     server_key = None
     server_version = 1
 
@@ -77,7 +121,7 @@ class OnlineTestCase(GameTestCase):
         port = int(os.environ.get("PLIMO_HTTP_PORT", "0"))
         if os.environ.get("PLIMO_SCORE_HOST") != "127.0.0.1" or port in (0, 80):
             self.skipTest("this build does not point its online services at the loopback")
-        self.server = CompetitionServer(self.folder, port, self.server_key, self.server_version)
+        self.server = self.server_class(self.folder, port, self.server_key, self.server_version)
         self.addCleanup(self.server.stop)
         super().setUp()
         # Wine opens web addresses with the first program of this list.
@@ -228,6 +272,34 @@ class RegistrationTest(OnlineTestCase):
                 data = f.read()
             for form in forms:
                 self.assertNotIn(form.encode(), data, "the password in %s" % place)
+
+
+class ReplayTest(OnlineTestCase):
+    server_class = CapturingServer
+
+    # Played on the shipped program (the replays of both word sizes are compared with the runner's
+    # in replay_matches_runner).
+    def test_a_played_game_sends_its_replay_and_the_runner_verifies_its_score(self):
+        dialog = self.finish_a_game_with_a_score()
+        title = self.driver.ask("get-text " + dialog)
+        score = int(title[len("Register your score ("):-1])
+        self.send(dialog, MEMBER, PASSWORD)
+        ok_box = self.driver.wait_window("Reg OK")
+        self.driver.ask("click %s %d" % (ok_box, IDCANCEL))
+        self.assertEqual(len(self.server.bodies), 1)
+        fields = [part.partition("=") for part in self.server.bodies[0].split("&")]
+        self.assertEqual([name for name, _, _ in fields][-2:], ["fi", "fr"])
+        replay = base64.urlsafe_b64decode(fields[-1][2] + "=" * (-len(fields[-1][2]) % 4))
+        # Kept with the build's artefacts, to be played again when this case fails.
+        artefacts = os.environ.get("PLIMO_ARTEFACTS", self.folder)
+        os.makedirs(artefacts, exist_ok=True)
+        path = os.path.join(artefacts, "sent-replay-%d.rpl" % self.game_bits)
+        with open(path, "wb") as f:
+            f.write(replay)
+        # What the server's verifier will do: play it again in its own build.
+        result = subprocess.run([RUNNER, "--verify", path, "--claimed", str(score)],
+                                capture_output=True, text=True, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
 
 class UnreadableAnswerTest(OnlineTestCase):

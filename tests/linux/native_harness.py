@@ -125,19 +125,26 @@ class NativeDesktop:
         env.pop("WAYLAND_DISPLAY", None)
         return env
 
-    def start_game(self, env=None):
+    def start_game(self, env=None, args=()):
         exe = os.environ["PLIMO_LINUX_EXE"]
         run_env = dict(self.env, **(env or {}))
         self.stderr_path = os.path.join(self.folder, "stderr-%d.log" % time.time_ns())
         self.stderr_file = open(self.stderr_path, "w")
+        self.stdout_path = self.stderr_path.replace("stderr", "stdout")
+        self.stdout_file = open(self.stdout_path, "w")
         identity = {}
         if self.run_as:
             identity = {"user": self.run_as[0], "group": self.run_as[1], "extra_groups": []}
-        self.game = subprocess.Popen([exe], env=run_env, stdout=subprocess.DEVNULL,
+        self.game = subprocess.Popen([exe] + list(args), env=run_env, stdout=self.stdout_file,
                                      stderr=self.stderr_file, **identity)
         self.window = self.wait_window()
         self.focus()
         return self.game
+
+    def stdout_text(self):
+        self.stdout_file.flush()
+        with open(self.stdout_path) as log:
+            return log.read()
 
     def stderr_text(self):
         self.stderr_file.flush()
@@ -234,7 +241,7 @@ class NativeDesktop:
         matching = [name for name, palette in self.palettes.items() if colours <= palette]
         return matching[0] if len(matching) == 1 else None
 
-    def wait_scene(self, name, timeout=15):
+    def wait_scene(self, name, timeout=30):
         if not wait_until(lambda: self.scene() == name, timeout=timeout, interval=0.3):
             raise AssertionError("the game does not show the %s scene" % name)
 
@@ -308,6 +315,7 @@ class NativeDesktop:
             self.game.wait()
         if self.game:
             self.stderr_file.close()
+            self.stdout_file.close()
         self.window_manager.terminate()
         self.window_manager.wait()
         self.xvfb.terminate()

@@ -17,7 +17,7 @@ foreach(case ${PLIMO_LINUX_CASES})
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/linux)
   set_tests_properties(linux.${case} PROPERTIES
     LABELS linux TIMEOUT 300
-    ENVIRONMENT "PLIMO_LINUX_EXE=$<TARGET_FILE:plimo>;PLIMO_ASSETS=${CMAKE_BINARY_DIR}/assets;PLIMO_ARTEFACTS=${CMAKE_BINARY_DIR}/artefacts/linux;PLIMO_BUILD_DIR=${CMAKE_BINARY_DIR};PLIMO_SCORE_HOST=${PLIMO_SCORE_HOST};PLIMO_HTTP_PORT=${PLIMO_HTTP_PORT}")
+    ENVIRONMENT "PLIMO_LINUX_EXE=$<TARGET_FILE:plimo>;PLIMO_ASSETS=${CMAKE_BINARY_DIR}/assets;PLIMO_ARTEFACTS=${CMAKE_BINARY_DIR}/artefacts/linux;PLIMO_BUILD_DIR=${CMAKE_BINARY_DIR};PLIMO_SCORE_HOST=${PLIMO_SCORE_HOST};PLIMO_HTTP_PORT=${PLIMO_HTTP_PORT};PLIMO_HEADLESS=$<TARGET_FILE:plimo_headless>")
   # The server's address is built in, so the online cases take turns with its port.
   if(case MATCHES "online")
     set_tests_properties(linux.${case} PROPERTIES RESOURCE_LOCK plimo_http_port)

@@ -182,19 +182,24 @@ TEST_F(ShellRulesTest, ScoreIsOfferedOnlyWhenFinishedHigherAndNotFrozen) {
     stand(false, c.gameFinished);
     game->score->set(c.score);
     pendingScore().set(c.pending);
+    const std::vector<uint8_t> earlierReplay = {1, 2, 3};
+    pendingReplay() = earlierReplay;
     if (c.frozen) game->interludeScene.freeze(5);
 
-    EXPECT_EQ(offerScore(*game, app, pendingScore()), c.offered);
+    EXPECT_EQ(offerScore(*game, app, pendingScore(), pendingReplay()), c.offered);
     EXPECT_EQ(app.registerQueryRequested, c.offered);
     EXPECT_EQ(pendingScore().get(), c.offered ? c.score : c.pending);
     EXPECT_EQ(app.pendingPlayTime, c.offered ? 4321u : 17u);
+    // The pending score keeps the replay of the game it came from: the one that just ended.
+    ASSERT_FALSE(game->recorder().finished().empty());
+    EXPECT_EQ(pendingReplay(), c.offered ? game->recorder().finished() : earlierReplay);
 
     if (c.frozen) {
       // Once the freeze is over the same score is offered.
       for (int frame = 0; frame < 10 && game->interludeScene.isFrozen(); ++frame) game->runFrame();
       ASSERT_FALSE(game->interludeScene.isFrozen());
       stand(false, c.gameFinished);
-      EXPECT_TRUE(offerScore(*game, app, pendingScore()));
+      EXPECT_TRUE(offerScore(*game, app, pendingScore(), pendingReplay()));
     }
   }
 }
@@ -204,9 +209,9 @@ TEST_F(ShellRulesTest, ADeclinedScoreIsNotOfferedAgainButStaysForTheRegisterComm
   stand(false, true);
   game->score->set(300);
   AppState& app = appState();
-  EXPECT_TRUE(offerScore(*game, app, pendingScore()));
+  EXPECT_TRUE(offerScore(*game, app, pendingScore(), pendingReplay()));
   app.registerQueryRequested = false;  // "no" to the question
-  EXPECT_FALSE(offerScore(*game, app, pendingScore()));
+  EXPECT_FALSE(offerScore(*game, app, pendingScore(), pendingReplay()));
   EXPECT_FALSE(app.registerQueryRequested);
   // The declined score stays for the register command.
   EXPECT_EQ(pendingScore().get(), 300);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "online/base64url.h"
 #include "online/crc32.h"
 #include "online/registration_body.h"
 #include "online/registration_reply.h"
@@ -74,7 +75,7 @@ class RegistrationBody : public ::testing::Test {
       const size_t eq = part.find('=');
       const std::string name = part.substr(0, eq);
       const std::string value = part.substr(eq + 1);
-      out.emplace_back(name, name == "f2" ? value : unscramble(value));
+      out.emplace_back(name, name == "f2" || name == "fr" ? value : unscramble(value));
       at = amp + 1;
     }
     return out;
@@ -127,6 +128,53 @@ TEST_F(RegistrationBody, TamperFlagNegatesTheScoreInF4FaAndFb) {
   untouched.sentTamperFlag = false;
   applyTamperSign(untouched);
   EXPECT_EQ(untouched.sentScore, -1230);
+}
+
+TEST(Base64Url, EncodesWithTheUrlAlphabetAndNoPadding) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"f", "Zg"},
+      {"fo", "Zm8"},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg"},
+      {"fooba", "Zm9vYmE"},
+      {"foobar", "Zm9vYmFy"},
+      {"\xfb\xff", "-_8"},  // "+/8=" in the standard alphabet
+      {std::string("\x00\x00\x00", 3), "AAAA"},
+  };
+  for (const auto& c : cases) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(c.first.data());
+    EXPECT_EQ(base64Url(bytes, c.first.size()), c.second) << c.second;
+  }
+}
+
+// The replay rides after the design's fields, whole up to 256 KiB and left out above.
+TEST_F(RegistrationBody, TheReplayFollowsTheFieldsUnlessItIsTooLarge) {
+  const struct {
+    const char* name;
+    size_t size;
+    bool sent;
+  } cases[] = {
+      {"none", 0, false},
+      {"a small one", 5, true},
+      {"exactly 256 KiB", kMaxSentReplay, true},
+      {"one byte over", kMaxSentReplay + 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> replay(c.size);
+    for (size_t i = 0; i < replay.size(); ++i) replay[i] = uint8_t(i * 7 + 3);
+    request.sentReplay = replay.data();
+    request.sentReplaySize = uint32_t(replay.size());
+    const auto sent = fields();
+    ASSERT_EQ(sent.size(), c.sent ? 20u : 19u);
+    EXPECT_EQ(sent[18].first, "fi");
+    if (c.sent) {
+      EXPECT_EQ(sent[19].first, "fr");
+      EXPECT_EQ(sent[19].second, base64Url(replay.data(), replay.size()));
+      EXPECT_EQ(sent[19].second.size(), (c.size * 4 + 2) / 3);
+    }
+  }
 }
 
 struct ReplyCase {

@@ -3,7 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
-#include "app/dialog_steps.h"
+#include "app/main_loop_pass.h"
 #include "app/pending_score.h"
 #include "app/services.h"
 #include "text/built_in_catalogue.h"
@@ -14,6 +14,7 @@ HeadlessSession::HeadlessSession(const Options& options) {
   AppState& app = appState();
   app = AppState();
   pendingScore().set(0);
+  pendingReplay().clear();
   Services& shared = services();
   shared.screen.create(420, 319);
   shared.screen.fill(0);
@@ -50,9 +51,7 @@ void HeadlessSession::step() {
   const uint16_t command = command_;
   command_ = 0;
   carryOutCommand(command, game, app, services().catalogue);
-  offerScore(game, app, pendingScore());
-  openRequestedDialogs(game, app, pendingScore(), noDialogs_);
-  if (keys_.isDown(Key::F1)) game.newGame();
+  finishPass(game, app, noDialogs_);
 
   const int32_t livesAfter = game.lives->get();
   if (livesAfter < livesBefore && game.currentScene() == &game.playScene)

@@ -14,10 +14,13 @@ constexpr int32_t kKeyCount = 7;
 class ScriptedKeys : public sys::KeyState {
  public:
   bool downOrPressed(int virtualKey) override;
-  bool gameWindowInFront() override { return true; }
+  bool gameWindowInFront() override { return inFront; }
 
   void set(Key key, bool down) { held[int32_t(key)] = down; }
   bool isDown(Key key) const { return held[int32_t(key)]; }
+
+  // Tests take the game window out of the front, where the game does not hear its keys.
+  bool inFront = true;
 
  private:
   bool held[kKeyCount] = {};

@@ -92,14 +92,6 @@ void writeObject(std::string& out, SceneObject& object) {
 
 }  // namespace
 
-const char* sceneName(Game& game) {
-  const Scene* scene = game.currentScene();
-  if (scene == &game.titleScene) return "title";
-  if (scene == &game.playScene) return "play";
-  if (scene == &game.interludeScene) return "interlude";
-  return "none";
-}
-
 std::string traceLine(uint32_t frame, Game& game) {
   std::string out;
   out.reserve(512);

@@ -9,5 +9,3 @@ class Game;
 
 // The line for the frame, without its line end.
 std::string traceLine(uint32_t frame, Game& game);
-// "title", "play", "interlude" or "none".
-const char* sceneName(Game& game);
