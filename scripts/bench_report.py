@@ -62,8 +62,8 @@ def server_lines(server: dict) -> list:
     lines = [
         "## Competition server on the loopback",
         "",
-        f"{load[0]['clients']} concurrent clients sending registrations as the game builds them, "
-        "a fresh database with one member each run (`scripts/bench_server.py`). Every answer "
+        f"{load[0]['clients']} concurrent clients, each a member of its own, sending registrations "
+        "as the game builds them to a fresh database each run (`scripts/bench_server.py`). Every answer "
         "\"0\" must have its row and every row its answer.",
         "",
         "| Database | Server | Registrations a second | 50th percentile | 99th percentile | "
@@ -104,6 +104,31 @@ def server_lines(server: dict) -> list:
         "no cores, so on this machine they share the same two with the clients.",
         "",
     ]
+    return lines + guessing_lines(server)
+
+
+def guessing_lines(server: dict) -> list:
+    guessing, timing = server.get("guessing"), server.get("loginTiming")
+    if not guessing:
+        return []
+    lines = [
+        "Password guessing: connections from one address sending wrong passwords for one member "
+        "as fast as the server answers (one Waitress process over SQLite). A guess is an "
+        "attempt whose password was checked (answered 3); a refusal is an attempt answered 429 "
+        "while the name or the address must wait.",
+        "",
+        "| Login limits | Connections | Guesses | Guesses a second | Refusals a second | "
+        "Last guess after |",
+        "|---|---|---|---|---|---|",
+    ]
+    for r in guessing:
+        lines.append(f"| {r['limits']} | {r['connections']} | {r['guesses']} in {r['seconds']} s | "
+                     f"{r['guessesPerSecond']} | {r['refusedPerSecond']} | "
+                     f"{r['lastGuessAtSeconds']} s |")
+    if timing:
+        lines += ["", f"Answer times, median of {timing['tries']} each: a wrong password for a "
+                  f"member {timing['wrongPasswordMs']} ms, a name that is no member's "
+                  f"{timing['unknownNameMs']} ms.", ""]
     return lines
 
 

@@ -15,6 +15,14 @@ stopped for a few seconds and started again. Clients then do what the game's pla
 "Try again": send the same registration again, until it is answered "0". Reported: failed tries
 by kind, the longest time without a registration, and that no acknowledged registration was
 lost.
+
+Each client registers as a member of its own, as players do (the login limits hold back
+attempts on one name made at the same moment).
+
+Password guessing, one Waitress process over SQLite: 8 connections from one address send wrong
+passwords for one member for --seconds, with the login limits off and with them as shipped:
+guesses a second (passwords checked) and refusals a second. And the answer times of a wrong
+password for a member and of a name that is no member's.
 """
 
 import argparse
@@ -37,27 +45,45 @@ sys.path[:0] = [str(ROOT / "server"), str(ROOT / "server" / "tests")]
 from game_client import game_body  # noqa: E402
 from private_cluster import PrivateCluster  # noqa: E402
 from plimo_server.db import Database  # noqa: E402
+from plimo_server.passwords import hash_password  # noqa: E402
 from plimo_server.scramble import parse_key  # noqa: E402
+from plimo_server.upgrade import open_database  # noqa: E402
 from sqlalchemy import text  # noqa: E402
 
 KEY_HEX = "C4175E0A9B31D268"
 KEY = parse_key(KEY_HEX)
-USER, PASSWORD = "bench@example.com", "Bench-Pass-1"
+PASSWORD = "Bench-Pass-1"
+# One hash for every member: each login still computes a whole one.
+PASSWORD_HASH = hash_password(PASSWORD)
+
+
+def member(n: int) -> str:
+    return f"bench{n}@example.com"
 PROGRAM = (123_456, 4_022_250_974)  # not an accepted build: stored, answered 0, not counted
 REGISTERED = "0\r\n"
 OUTAGE_SECONDS = 5
 
 
-class Server:
-    """scripts/server.sh on a free port over the given database, with one member added."""
+def add_members(where: str, count: int) -> None:
+    database = Database(where, pool_size=1)
+    try:
+        open_database(database)
+        for n in range(count):
+            database.add_member(member(n), PASSWORD_HASH)
+    finally:
+        database.dispose()
 
-    def __init__(self, folder: Path, where: str, workers=None):
+
+class Server:
+    """scripts/server.sh on a free port over the given database, with members bench0 to
+    bench{members - 1} added."""
+
+    def __init__(self, folder: Path, where: str, workers=None, members=1, extra=()):
         env = dict(os.environ, PLIMO_SCRAMBLE_KEY=KEY_HEX)
         sh = str(ROOT / "scripts" / "server.sh")
-        subprocess.run([sh, "--db", where, "--add-member", USER, PASSWORD], check=True, env=env,
-                       capture_output=True, timeout=60)
+        add_members(where, members)
         self.log = folder / f"server-{time.monotonic_ns()}.log"
-        command = [sh, "--port", "0", "--db", where, "--builds", str(folder)]
+        command = [sh, "--port", "0", "--db", where, "--builds", str(folder), *extra]
         if workers:
             command += ["--workers", str(workers)]
         with open(self.log, "w") as log:
@@ -97,13 +123,13 @@ class Load:
         with self.lock:
             self.failed[kind] = self.failed.get(kind, 0) + 1
 
-    def _client(self):
+    def _client(self, user):
         conn = None
         while time.monotonic() < self.stop_at:
             with self.lock:
                 n = next(self.counter)
             # Every request differs (score and play time), so none is a repeat of another.
-            body = game_body(KEY, USER, PASSWORD, 1000 + n, PROGRAM, total_play_time=10_000 + n)
+            body = game_body(KEY, user, PASSWORD, 1000 + n, PROGRAM, total_play_time=10_000 + n)
             while True:
                 started = time.monotonic()
                 try:
@@ -133,7 +159,8 @@ class Load:
 
     def run(self):
         started = time.monotonic()
-        threads = [threading.Thread(target=self._client) for _ in range(self.clients)]
+        threads = [threading.Thread(target=self._client, args=(member(i),))
+                   for i in range(self.clients)]
         for t in threads:
             t.start()
         for t in threads:
@@ -168,7 +195,7 @@ def longest_gap(successes, start, end) -> float:
 
 
 def load_run(folder, where, database, workers, clients, seconds) -> dict:
-    server = Server(folder, where, workers)
+    server = Server(folder, where, workers, members=clients)
     try:
         load = Load(server.port, clients, seconds, retry=False).run()
     finally:
@@ -188,7 +215,7 @@ def load_run(folder, where, database, workers, clients, seconds) -> dict:
 
 def fault_run(folder, cluster, name, clients, seconds) -> dict:
     where = cluster.create_database(f"fault_{name.replace(' ', '_')}")
-    server = Server(folder, where, workers=2)
+    server = Server(folder, where, workers=2, members=clients)
     load = Load(server.port, clients, seconds, retry=True)
     runner = threading.Thread(target=load.run)
     began = time.monotonic()
@@ -222,6 +249,67 @@ def fault_run(folder, cluster, name, clients, seconds) -> dict:
     return result
 
 
+def post(conn, body: bytes):
+    conn.request("POST", "/r0005.asp", body=body,
+                 headers={"Content-Type": "application/x-www-form-urlencoded"})
+    r = conn.getresponse()
+    return r.read().decode("ascii", "replace").split("\r\n", 1)[0]
+
+
+def guessing_run(folder, limits: bool, seconds: float, connections=8) -> dict:
+    """Wrong passwords for one member from one address, as fast as the server answers."""
+    extra = [] if limits else ["--login-delay", "0"]
+    server = Server(folder, str(folder / f"guess-{limits}.sqlite3"), members=1, extra=extra)
+    answers, lock = {}, threading.Lock()
+    counter = itertools.count()
+    stop_at = time.monotonic() + seconds
+    last_guess = [0.0]
+    started = time.monotonic()
+
+    def guesser():
+        conn = http.client.HTTPConnection("127.0.0.1", server.port, timeout=60)
+        while time.monotonic() < stop_at:
+            code = post(conn, game_body(KEY, member(0), f"guess-{next(counter)}", 1, PROGRAM))
+            with lock:
+                answers[code] = answers.get(code, 0) + 1
+                if code == "3":
+                    last_guess[0] = time.monotonic() - started
+        conn.close()
+
+    threads = [threading.Thread(target=guesser) for _ in range(connections)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    elapsed = time.monotonic() - started
+    server.stop()
+    result = {"limits": "as shipped" if limits else "off", "connections": connections,
+              "seconds": round(elapsed, 1), "guesses": answers.get("3", 0),
+              "guessesPerSecond": round(answers.get("3", 0) / elapsed, 1),
+              "refusedPerSecond": round(answers.get("429", 0) / elapsed, 1),
+              "lastGuessAtSeconds": round(last_guess[0], 1), "answers": answers}
+    print(json.dumps(result), file=sys.stderr, flush=True)
+    return result
+
+
+def login_timing(folder, tries=30) -> dict:
+    """Answer times of a wrong password for a member and of a name that is no member's."""
+    server = Server(folder, str(folder / "timing.sqlite3"), members=1, extra=["--login-delay", "0"])
+    times = {"3": [], "2": []}
+    conn = http.client.HTTPConnection("127.0.0.1", server.port, timeout=60)
+    for n in range(tries):
+        for user in (member(0), f"nobody{n}@example.com"):
+            body = game_body(KEY, user, "wrong", 1, PROGRAM)
+            began = time.monotonic()
+            times[post(conn, body)].append(time.monotonic() - began)
+    conn.close()
+    server.stop()
+    result = {"tries": tries, "wrongPasswordMs": round(statistics.median(times["3"]) * 1000, 1),
+              "unknownNameMs": round(statistics.median(times["2"]) * 1000, 1)}
+    print(json.dumps(result), file=sys.stderr, flush=True)
+    return result
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--seconds", type=float, default=10.0)
@@ -238,7 +326,9 @@ def main():
                                  workers, args.clients, args.seconds))
         for name in ("worker killed", "PostgreSQL stopped and started"):
             faults.append(fault_run(folder, cluster, name, args.clients, max(args.seconds, 15)))
-    print(json.dumps({"load": load, "faults": faults}))
+        guessing = [guessing_run(folder, limits, max(args.seconds, 20)) for limits in (False, True)]
+        timing = login_timing(folder)
+    print(json.dumps({"load": load, "faults": faults, "guessing": guessing, "loginTiming": timing}))
     broken = [r for r in load if r["failures"] or r["answeredWithoutRow"] or r["rowsWithoutAnswer"]]
     broken += [r for r in faults if r["answeredWithoutRow"] or r["rowsWithoutAnswer"]]
     return 1 if broken else 0

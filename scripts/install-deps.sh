@@ -27,8 +27,8 @@ packages=(
   sqlite3 python3 time
   python3-flask python3-waitress python3-pytest python3-hypothesis
   # The competition server's data layer and worker processes; its tests start a PostgreSQL
-  # cluster of their own from postgresql-15's programs.
-  python3-sqlalchemy python3-alembic python3-psycopg2 gunicorn postgresql-15
+  # cluster of their own from postgresql-15's programs, and an nginx of their own in front.
+  python3-sqlalchemy python3-alembic python3-psycopg2 gunicorn postgresql-15 nginx
 )
 
 SUDO=""

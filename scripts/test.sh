@@ -35,6 +35,12 @@ run_ctest() {
   [ "$status" -eq 0 ] || failed=1
 }
 
+# The server's tests share nothing with the others (their own ports, databases and cluster), and
+# the end-to-end cases spend most of their time waiting for the game: they run side by side.
+server_log=$(mktemp)
+"$root/scripts/test-server.sh" >"$server_log" 2>&1 &
+server_pid=$!
+
 run_ctest native build/native ""
 
 # The game replays the same in the sanitizer and the optimised build: one run of each, compared
@@ -47,11 +53,11 @@ else
   failed=1
 fi
 # Replay files: the bot's games recorded by the sanitizer runner play to the same summary in the
-# optimised one, which verifies their scores as the server's verifier does (the Windows programs
-# play them in their own test, replay_matches_runner).
+# optimised one, which verifies their scores as the server's verifier does, and in both builds of
+# the Linux program (the Windows programs play them in their own test, replay_matches_runner).
 echo "== replay files across builds"
 if replay=$("$root/tests/game/replay_across.py" --record build/native/plimo_headless \
-  --runner build/bench/plimo_headless); then
+  --runner build/bench/plimo_headless --linux build/native/plimo --linux build/linux/plimo); then
   summary+=("replay files: $replay")
 else
   echo "$replay"
@@ -88,13 +94,17 @@ else
   run_ctest win64 build/win64 "the bitness-sensitive cases; the others ran on win32" -LE shipped_only
 fi
 
-echo "== testing server"
-if "$root/scripts/test-server.sh"; then
-  summary+=("server: pytest passed")
+echo "== server tests (ran beside the others)"
+wait "$server_pid"
+server_status=$?
+cat "$server_log"
+if [ "$server_status" -eq 0 ]; then
+  summary+=("server: pytest passed (SQLite and PostgreSQL)")
 else
   summary+=("server: pytest FAILED")
   failed=1
 fi
+rm -f "$server_log"
 
 echo
 echo "== summary"

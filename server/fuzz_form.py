@@ -41,6 +41,8 @@ fuzz_settings = settings(max_examples=EXAMPLES, deadline=None,
 
 VALID = game_fields(TEST_KEY, USER, PASSWORD, 1230, PROGRAM)
 HEXISH = st.text(alphabet="0123456789ABCDEFabcdefg%&=+-", max_size=80)
+# The replay field: base64url, its padding and its neighbours in other alphabets.
+REPLAYISH = st.text(alphabet="ABCXYZabcxyz0189-_=%3D+/.", max_size=80)
 
 
 @st.composite
@@ -55,6 +57,8 @@ def near_valid_bodies(draw):
         parts.append(f"{name}={draw(HEXISH) if roll < 5 else VALID[name]}")
         if roll == 5:
             parts.append(f"{name}={draw(HEXISH)}")
+    if draw(st.integers(0, 2)) == 0:
+        parts.append(f"fr={draw(REPLAYISH)}")
     if draw(st.integers(0, 4)) == 0:
         parts = draw(st.permutations(parts))
     extra = draw(st.binary(max_size=16)) if draw(st.integers(0, 4)) == 0 else b""
@@ -68,10 +72,13 @@ bodies = st.one_of(st.binary(max_size=2048), near_valid_bodies())
 @given(bodies)
 def test_decoding_raises_only_form_errors(body):
     try:
-        result = decode_registration(split_body(body), TEST_KEY)
+        fields = split_body(body)
+        result = decode_registration(fields, TEST_KEY)
     except FormError:
         return
     assert isinstance(result, Registration)
+    # A replay field never fails the registration: it is a replay or has a reason not to be one.
+    assert (result.replay, result.replay_refusal).count(None) == (1 if "fr" in fields else 2)
 
 
 @pytest.fixture(scope="module")

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Command line of the competition server: serve (one Waitress process, or Gunicorn's worker
-processes), add a member and exit, or import an SQLite file into another database and exit.
+processes), verify replays (a verifier process), add a member or set a member's password and
+exit, or import an SQLite file into another database and exit.
 
 Started through scripts/server.sh with Debian's Python, whose python3-* packages it needs. Never
 prints or logs the scramble key or a password, the database's included.
@@ -23,16 +24,25 @@ try:
     import waitress
     from plimo_server import ServerConfig, create_app, db
     from plimo_server.builds import BuildTable
+    from plimo_server.client_address import parse_networks
+    from plimo_server.login_limits import LoginPolicy
+    from plimo_server.registration import MAX_BODY
     from plimo_server.copy_database import import_sqlite
     from plimo_server.upgrade import open_database
     from plimo_server.workers import WorkerPool
     from plimo_server.form import MAX_PASSWORD, MAX_USER_NAME
     from plimo_server.key_source import KeySourceError, find_key
     from plimo_server.passwords import hash_password
+    from plimo_server.runner import Limits
+    from plimo_server.verifier import Verifier, VerifierConfig
     from plimo_server.texts import has_control_characters
 except ImportError as e:
     print(f"server: {MISSING_PACKAGES} ({e})", file=sys.stderr)
     sys.exit(1)
+
+
+WAITRESS_MAX_BODY = 1024 * 1024
+assert WAITRESS_MAX_BODY > MAX_BODY
 
 
 def parse_args(argv):
@@ -60,11 +70,45 @@ def parse_args(argv):
     p.add_argument("--workers", type=int, metavar="N",
                    help="serve through Gunicorn with N worker processes (default: one Waitress "
                         "process)")
+    p.add_argument("--trusted-proxy", metavar="ADDRESS", action="append", default=[],
+                   help="a reverse proxy (address or network) whose X-Forwarded-For names the "
+                        "client (repeatable; default none: the peer's address counts)")
+    p.add_argument("--login-delay", metavar="SECONDS", type=float,
+                   default=LoginPolicy.first_delay,
+                   help="the first wait after repeated failed logins, doubled with each further "
+                        f"one (default {LoginPolicy.first_delay:g}; 0 turns the login limits off)")
+    p.add_argument("--login-lock", metavar="SECONDS", type=float,
+                   default=LoginPolicy.lock_seconds,
+                   help=f"how long a name or address stays locked after too many failed logins "
+                        f"(default {LoginPolicy.lock_seconds:g})")
     p.add_argument("--add-member", nargs=2, metavar=("USER", "PASSWORD"),
-                   help='add a member and exit; PASSWORD "-" reads it from the terminal or standard input')
+                   help='add a member and exit; give PASSWORD as "-" and type it, or pipe it in '
+                        '(one written here shows in the process list)')
+    p.add_argument("--set-password", nargs=2, metavar=("USER", "PASSWORD"),
+                   help='give a member a new password (ending their sessions) and exit; PASSWORD '
+                        'as with --add-member')
     p.add_argument("--import-sqlite", metavar="FILE", type=Path,
                    help="copy the competition of this SQLite file (left unchanged) into the "
                         "empty database of --db and exit")
+    v = p.add_argument_group("verifier", "--verifier runs a verifier process instead of the server: "
+                             "it plays the pending replays of --db with the runner and marks "
+                             "their scores verified or rejected")
+    v.add_argument("--verifier", action="store_true", help="run a verifier process")
+    v.add_argument("--runner", metavar="PATH", type=Path,
+                   help="the replay runner (default: build/bench/plimo_headless of the repository, "
+                        "else build/native/plimo_headless)")
+    v.add_argument("--runner-cpu", metavar="SECONDS", type=int, default=Limits.cpu_seconds,
+                   help=f"CPU time of one run (default {Limits.cpu_seconds})")
+    v.add_argument("--runner-memory", metavar="MIB", type=int, default=Limits.memory_mib,
+                   help=f"address space of one run (default {Limits.memory_mib}; 0 sets no "
+                        "limit, which a sanitizer build needs)")
+    v.add_argument("--runner-timeout", metavar="SECONDS", type=float, default=Limits.wall_seconds,
+                   help=f"wall-clock time of one run before it is killed (default "
+                        f"{Limits.wall_seconds:g})")
+    v.add_argument("--retry-after", metavar="SECONDS", type=float, default=60,
+                   help="wait before a run without a verdict is tried again (default 60)")
+    v.add_argument("--poll", metavar="SECONDS", type=float, default=2,
+                   help="wait between looks at an empty queue (default 2)")
     args = p.parse_args(argv)
     if not 0 <= args.port <= 65535:
         p.error("--port must be 0 to 65535")
@@ -72,28 +116,49 @@ def parse_args(argv):
         p.error("--threads must be at least 1")
     if args.workers is not None and not 1 <= args.workers <= 64:
         p.error("--workers must be 1 to 64")
-    if args.add_member and args.import_sqlite:
-        p.error("--add-member and --import-sqlite are separate runs")
+    if sum(map(bool, (args.add_member, args.set_password, args.import_sqlite, args.verifier))) > 1:
+        p.error("--add-member, --set-password, --import-sqlite and --verifier are separate runs")
+    if args.login_delay < 0 or args.login_lock < 0:
+        p.error("--login-delay and --login-lock must not be negative")
+    try:
+        args.trusted_proxy = parse_networks(args.trusted_proxy)
+    except ValueError as e:
+        p.error(f"--trusted-proxy: {e}")
+    if args.verifier and not (args.runner_cpu >= 1 and args.runner_memory >= 0
+                              and args.runner_timeout > 0 and args.retry_after >= 0
+                              and args.poll > 0):
+        p.error("--runner-cpu must be at least 1, --runner-timeout and --poll above 0, "
+                "--runner-memory and --retry-after not negative")
     return args
 
 
 def read_password(given: str) -> str:
     if given != "-":
+        print('server: warning: a password on the command line shows in the process list and '
+              'stays in the shell\'s history; give "-" and type it, or pipe it in',
+              file=sys.stderr)
         return given
     if sys.stdin.isatty():
         return getpass.getpass("Password: ")
     return sys.stdin.readline().rstrip("\r\n")
 
 
+def acceptable_password(password: str) -> bool:
+    # The game sends at most 16 characters of password; a longer one could never log in.
+    if not 0 < len(password) <= MAX_PASSWORD or has_control_characters(password):
+        print(f"server: the password must be 1 to {MAX_PASSWORD} characters (the game sends no more), "
+              "without control characters", file=sys.stderr)
+        return False
+    return True
+
+
 def add_member(where, user: str, password: str) -> int:
-    # The game sends at most 64 characters of name and 16 of password; a longer one could never log in.
+    # The game sends at most 64 characters of name; a longer one could never log in.
     if not 0 < len(user) <= MAX_USER_NAME or has_control_characters(user) or user != user.strip():
         print(f"server: the user name must be 1 to {MAX_USER_NAME} characters, without control "
               "characters or surrounding blanks", file=sys.stderr)
         return 1
-    if not 0 < len(password) <= MAX_PASSWORD or has_control_characters(password):
-        print(f"server: the password must be 1 to {MAX_PASSWORD} characters (the game sends no more), "
-              "without control characters", file=sys.stderr)
+    if not acceptable_password(password):
         return 1
     with contextlib.closing(db.Database(where, pool_size=1)) as database:
         open_database(database)
@@ -104,11 +169,63 @@ def add_member(where, user: str, password: str) -> int:
     return 0
 
 
+def set_password(where, user: str, password: str) -> int:
+    if not acceptable_password(password):
+        return 1
+    with contextlib.closing(db.Database(where, pool_size=1)) as database:
+        open_database(database)
+        if not database.set_password(user, hash_password(password)):
+            print(f"server: {user!r} is not a member", file=sys.stderr)
+            return 1
+        print(f"new password for {user!r}; their sessions have ended")
+    return 0
+
+
 def import_file(where, source: Path) -> int:
     with contextlib.closing(db.Database(where, pool_size=1)) as database:
         counts = import_sqlite(source.expanduser().absolute(), database)
         print(f"imported {source} into {database.describe()}: "
               + ", ".join(f"{n} {name}" for name, n in counts.items()))
+    return 0
+
+
+def default_runner() -> Path:
+    for config in ("bench", "native"):
+        runner = REPO_ROOT / "build" / config / "plimo_headless"
+        if runner.exists():
+            return runner
+    return REPO_ROOT / "build" / "bench" / "plimo_headless"
+
+
+def run_verifier(args, where) -> int:
+    runner = (args.runner or default_runner()).expanduser().absolute()
+    limits = Limits(cpu_seconds=args.runner_cpu, memory_mib=args.runner_memory,
+                    wall_seconds=args.runner_timeout)
+    config = VerifierConfig(runner=runner, limits=limits, retry_after=args.retry_after,
+                            poll=args.poll)
+    with contextlib.closing(db.Database(where, pool_size=1)) as database:
+        open_database(database)
+        verifier = Verifier(database, config)
+        problem = verifier.check_runner()
+        if problem:
+            hint = (" (a sanitizer build needs --runner-memory 0)"
+                     if limits.memory_mib and runner.exists() else "")
+            print(f"server: the runner {runner} does not verify replays under the limits: "
+                  f"{problem}{hint}", file=sys.stderr)
+            return 1
+        print(f"database: {database.describe()}")
+        print(f"runner: {runner}; limits per run: {limits.cpu_seconds} s CPU, "
+              + (f"{limits.memory_mib} MiB address space" if limits.memory_mib
+                 else "no address-space limit")
+              + f", {limits.wall_seconds:g} s wall clock; lease {verifier.lease_seconds:g} s")
+        print(f"Verifying as {verifier.name}", flush=True)
+
+        def stop(_signum, _frame):
+            verifier.stop_requested = True
+
+        signal.signal(signal.SIGTERM, stop)
+        signal.signal(signal.SIGINT, stop)
+        verifier.run()
     return 0
 
 
@@ -125,7 +242,10 @@ def serve(args, where) -> int:
         created = open_database(database)
         shown_db = database.describe()
     config = ServerConfig(db=where, key=key, build_sources=build_sources, version=args.version,
-                          pool_size=args.threads, web_dir=args.web)
+                          pool_size=args.threads, trusted_proxies=args.trusted_proxy,
+                          login_policy=LoginPolicy(first_delay=args.login_delay,
+                                                   lock_seconds=args.login_lock),
+                          web_dir=args.web)
     accepted = BuildTable(build_sources).builds()
 
     print(f"database: {shown_db}{' (created)' if created else ''}")
@@ -135,6 +255,16 @@ def serve(args, where) -> int:
     else:
         print("accepted builds: none yet under " + ", ".join(map(str, build_sources))
               + " (registrations are stored flagged as an unknown build)")
+    policy = config.login_policy
+    if policy.enabled:
+        print(f"login limits: waits from {policy.first_delay:g} s after {policy.per_name.free} "
+              f"failed logins of a name ({policy.per_address.free} of an address), a "
+              f"{policy.lock_seconds:g} s lock after {policy.per_name.lock_after} "
+              f"({policy.per_address.lock_after})")
+    else:
+        print("login limits: off")
+    if args.trusted_proxy:
+        print("client addresses: from X-Forwarded-For of " + ", ".join(map(str, args.trusted_proxy)))
     if (args.web / "index.html").is_file():
         print(f"browser page: /play/ from {args.web}")
     if args.host not in ("127.0.0.1", "localhost", "::1"):
@@ -144,9 +274,12 @@ def serve(args, where) -> int:
         return serve_workers(args, config)
 
     app = create_app(config)
+    # Bodies over 1 MiB are refused before they are read (each route's own limit is lower); a
+    # connection idle for 10 s is closed, looked for every 2 s. Slow clients are the reverse
+    # proxy's to hold off: Waitress alone cannot tell a trickle from a client.
     server = waitress.create_server(app, host=args.host, port=args.port, threads=args.threads,
-                                    connection_limit=256, max_request_body_size=4 * 1024 * 1024,
-                                    ident="plimo")
+                                    connection_limit=256, max_request_body_size=WAITRESS_MAX_BODY,
+                                    channel_timeout=10, cleanup_interval=2, ident="plimo")
     announce((server.effective_host, server.effective_port))
 
     def stop(_signum, _frame):
@@ -187,8 +320,13 @@ def main(argv) -> int:
         if args.add_member:
             user, password = args.add_member
             return add_member(where, user, read_password(password))
+        if args.set_password:
+            user, password = args.set_password
+            return set_password(where, user, read_password(password))
         if args.import_sqlite:
             return import_file(where, args.import_sqlite)
+        if args.verifier:
+            return run_verifier(args, where)
         return serve(args, where)
     except (db.DatabaseError, OSError) as e:
         print(f"server: {e}", file=sys.stderr)

@@ -1,6 +1,8 @@
 """The application factory: configuration, session cookie settings, the database, the
-blueprints and the error pages."""
+blueprints, the error pages, and the layers every request passes (client address, body limits,
+headers, access log)."""
 
+import datetime
 import logging
 from dataclasses import dataclass, field
 
@@ -8,8 +10,13 @@ from flask import Flask, render_template, request
 
 from . import filters, pages, play, registration
 from .access_log import AccessLog
+from .body_limits import BodyLimits
 from .builds import BuildTable
+from .client_address import ClientAddress
 from .db import UNAVAILABLE_ERRORS, Database
+from .login_limits import LoginGuard, LoginPolicy
+from .passwords import prepare_dummy
+from .response_headers import ResponseHeaders
 from .scramble import ScrambleKey
 from .upgrade import open_database
 
@@ -23,7 +30,20 @@ class ServerConfig:
     build_sources: list = field(default_factory=list)
     version: int = 1
     pool_size: int = 8  # database connections a process keeps; its request threads share them
+    trusted_proxies: list = field(default_factory=list)  # networks whose X-Forwarded-For counts
+    login_policy: LoginPolicy = LoginPolicy()
     web_dir: object = None  # the browser program's build folder, served at /play/; None: no page
+
+
+# A member page session ends after this, or at once when the member logs out or gets a new password.
+SESSION_LIFETIME = datetime.timedelta(days=2)
+
+
+def _too_large(environ, start_response):
+    body = b"The request body is too large for this address.\r\n"
+    start_response("413 Request Entity Too Large", [
+        ("Content-Type", "text/plain; charset=utf-8"), ("Content-Length", str(len(body)))])
+    return [body]
 
 
 def create_app(config: ServerConfig) -> Flask:
@@ -38,14 +58,18 @@ def create_app(config: ServerConfig) -> Flask:
         SESSION_COOKIE_NAME="plimo_session",
         SESSION_COOKIE_HTTPONLY=True,
         SESSION_COOKIE_SAMESITE="Lax",
+        PERMANENT_SESSION_LIFETIME=SESSION_LIFETIME,
         # The registration reads its body itself, to answer an oversized one in the game's terms.
         MAX_CONTENT_LENGTH=None,
     )
     app.add_template_filter(filters.duration)
     app.add_template_filter(filters.public_name)
     app.add_template_filter(filters.not_counted)
+    app.add_template_filter(filters.proof)
     app.extensions["plimo_builds"] = BuildTable(config.build_sources)
     app.extensions["plimo_db"] = database
+    app.extensions["plimo_logins"] = LoginGuard(database, config.login_policy)
+    prepare_dummy()
 
     app.register_blueprint(registration.bp)
     app.register_blueprint(pages.bp)
@@ -82,5 +106,7 @@ def create_app(config: ServerConfig) -> Flask:
         return render_template("message.html", title="Server error",
                                text="Something went wrong on the server."), 500
 
-    app.wsgi_app = AccessLog(app.wsgi_app)
+    app.wsgi_app = ResponseHeaders(ClientAddress(
+        AccessLog(BodyLimits(app.wsgi_app, [registration.PATH], _too_large)),
+        config.trusted_proxies))
     return app

@@ -14,14 +14,15 @@ from dataclasses import dataclass
 from pathlib import Path
 from urllib.parse import quote
 
-from sqlalchemy import create_engine, delete, event, func, select, update
+from sqlalchemy import case, create_engine, delete, event, func, select, update
 from sqlalchemy.dialects import postgresql as pg_dialect
 from sqlalchemy.dialects import sqlite as sqlite_dialect
 from sqlalchemy.engine import make_url
 from sqlalchemy.exc import (ArgumentError, IntegrityError, InterfaceError, OperationalError,
                             TimeoutError as PoolTimeout)
 
-from .tables import members, registrations, replays, send_game_requests, settings, verification_queue
+from .tables import (login_failures, members, registrations, replays, send_game_counts, settings,
+                     verification_queue)
 
 BUSY_TIMEOUT_SECONDS = 30
 CONNECT_TIMEOUT_SECONDS = 5
@@ -30,7 +31,8 @@ FLAG_TAMPERED = 1
 FLAG_UNKNOWN_BUILD = 2
 
 # A registration's verification mark. Without a replay a score is "unverified"; with one it is
-# "pending" until a verifier writes "verified" or "rejected" (with the reason).
+# "pending" until a verifier writes "verified" or "rejected" (with the reason); with a replay
+# field that cannot be a replay it is "rejected" at once.
 UNVERIFIED, PENDING, VERIFIED, REJECTED = "unverified", "pending", "verified", "rejected"
 
 POSTGRES_SCHEMES = {"postgresql": "postgresql+psycopg2", "postgres": "postgresql+psycopg2",
@@ -54,6 +56,15 @@ def default_path() -> Path:
 def now(offset_seconds: float = 0) -> str:
     moment = datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(seconds=offset_seconds)
     return moment.isoformat(timespec="seconds")
+
+
+def _moment() -> datetime.datetime:
+    return datetime.datetime.now(datetime.timezone.utc)
+
+
+def _precise(moment: datetime.datetime) -> str:
+    """A time for the limits' tables, to the millisecond: their waits can be short."""
+    return moment.isoformat(timespec="milliseconds")
 
 
 def is_address(value) -> bool:
@@ -155,32 +166,117 @@ class Database:
         """The member of that name, whatever the case of its letters, or None."""
         with self.engine.begin() as conn:
             return conn.execute(
-                select(members.c.id, members.c.user_name, members.c.password_hash)
+                select(members.c.id, members.c.user_name, members.c.password_hash,
+                       members.c.session_generation)
                 .where(func.lower(members.c.user_name) == func.lower(user_name))).first()
 
     def member_by_id(self, member_id: int):
         with self.engine.begin() as conn:
-            return conn.execute(select(members.c.id, members.c.user_name)
+            return conn.execute(select(members.c.id, members.c.user_name,
+                                       members.c.session_generation)
                                 .where(members.c.id == member_id)).first()
+
+    def set_password(self, user_name: str, password_hash: str) -> bool:
+        """A new password for the member of that name, which ends every session of theirs;
+        False when there is no such member."""
+        with self.engine.begin() as conn:
+            return conn.execute(
+                update(members).where(func.lower(members.c.user_name) == func.lower(user_name))
+                .values(password_hash=password_hash,
+                        session_generation=members.c.session_generation + 1)).rowcount == 1
+
+    def end_sessions(self, member_id: int) -> None:
+        """Every session of the member ends (logout)."""
+        with self.engine.begin() as conn:
+            conn.execute(update(members).where(members.c.id == member_id)
+                         .values(session_generation=members.c.session_generation + 1))
+
+    # -- the limits
+
+    def begin_login_attempt(self, name_key: str, address_key: str, policy):
+        """Counts a login attempt as a failure of its name, in advance, and sets the wait that
+        brings; or, when the name or the address must still wait, counts nothing and returns
+        the seconds left."""
+        t = _moment()
+        moment = _precise(t)
+        f = login_failures.c
+        with self.writing() as conn:
+            conn.execute(delete(login_failures).where(
+                (f.last_failure_at < _precise(t - datetime.timedelta(seconds=policy.forget_after)))
+                & (f.blocked_until.is_(None) | (f.blocked_until < moment))))
+            # The rows stay locked to the end, so an attempt on the same name at the same moment
+            # waits for this count and then sees the wait it set.
+            blocked = conn.execute(select(f.blocked_until).where(f.key.in_([name_key, address_key]))
+                                   .with_for_update()).scalars().all()
+            waits = [b for b in blocked if b is not None and b > moment]
+            if waits:
+                return max((datetime.datetime.fromisoformat(w) - t).total_seconds() for w in waits)
+            self._count_failure(conn, name_key, policy.per_name, policy, t)
+        return None
+
+    def login_failed(self, address_key: str, policy) -> None:
+        """A failed login counted against the client's address (counted after the fact, so
+        players sharing an address may log in at the same moment)."""
+        with self.writing() as conn:
+            self._count_failure(conn, address_key, policy.per_address, policy, _moment())
+
+    def login_succeeded(self, name_key: str) -> None:
+        """The name starts afresh."""
+        with self.writing() as conn:
+            conn.execute(delete(login_failures).where(login_failures.c.key == name_key))
+
+    def _count_failure(self, conn, key: str, rule, policy, t) -> None:
+        f = login_failures.c
+        moment = _precise(t)
+        forget = _precise(t - datetime.timedelta(seconds=policy.forget_after))
+        conn.execute(self._insert(login_failures).values(
+            key=key, failures=1, last_failure_at=moment, blocked_until=None,
+        ).on_conflict_do_update(index_elements=["key"], set_={
+            "failures": case((f.last_failure_at < forget, 1), else_=f.failures + 1),
+            "last_failure_at": moment,
+        }))
+        failures = conn.execute(select(f.failures).where(f.key == key)).scalar()
+        wait = policy.wait_after(failures, rule)
+        if wait:
+            conn.execute(update(login_failures).where(f.key == key).values(
+                blocked_until=_precise(t + datetime.timedelta(seconds=wait))))
+
+    def count_send_game(self, address: str) -> int:
+        """Counts a send-game request of the address today (UTC) and returns today's count."""
+        day = _moment().date().isoformat()
+        c = send_game_counts.c
+        with self.writing() as conn:
+            conn.execute(delete(send_game_counts).where(c.day < day))
+            conn.execute(self._insert(send_game_counts).values(
+                address=address, day=day, requests=1,
+            ).on_conflict_do_update(index_elements=["address", "day"],
+                                    set_={"requests": c.requests + 1}))
+            return conn.execute(select(c.requests).where((c.address == address) & (c.day == day))).scalar()
 
     # -- registrations
 
     def record_registration(self, member_id: int, reg, build_name, flags: int, digest: str,
-                            replay: bytes = None) -> bool:
+                            replay: bytes = None, rejected_reason: str = None) -> bool:
         """False when the same request was recorded before. A registration with a replay is
-        stored "pending" and its replay queued for a verifier, in the same transaction."""
+        stored "pending" and its replay queued for a verifier, in the same transaction; with a
+        rejected_reason (its replay field was no replay) it is stored "rejected"."""
+        if rejected_reason is not None:
+            mark = dict(verification=REJECTED, verification_reason=rejected_reason,
+                        verified_at=now())
+        else:
+            mark = dict(verification=PENDING if replay is not None else UNVERIFIED)
         stmt = self._insert(registrations).values(
             member_id=member_id, score=reg.score, best_game_time=reg.best_game_time,
             total_play_time=reg.total_play_time, computer_id=reg.computer_id, build=build_name,
             program_size=reg.program_size, program_crc32=reg.program_crc32, system=reg.system,
             clock_rate=reg.clock_rate, received_at=now(), flags=flags, request_digest=digest,
-            verification=PENDING if replay is not None else UNVERIFIED,
+            **mark,
         ).on_conflict_do_nothing(index_elements=["request_digest"])
         with self.engine.begin() as conn:
             result = conn.execute(stmt)
             if result.rowcount != 1:
                 return False
-            if replay is not None:
+            if replay is not None and rejected_reason is None:
                 (registration_id,) = result.inserted_primary_key
                 conn.execute(replays.insert().values(registration_id=registration_id, data=replay))
                 conn.execute(verification_queue.insert().values(
@@ -191,29 +287,38 @@ class Database:
         r = registrations.c
         with self.engine.begin() as conn:
             return conn.execute(
-                select(r.score, r.best_game_time, r.total_play_time, r.build, r.received_at, r.flags,
-                       r.verification, r.verification_reason)
+                select(r.id, r.score, r.best_game_time, r.total_play_time, r.build, r.received_at,
+                       r.flags, r.verification, r.verification_reason)
                 .where(r.member_id == member_id).order_by(r.id.desc()).limit(limit)).all()
 
-    def top_scores(self, limit: int = 20):
-        """Each member's best counted score, best first; on a tie the earlier registration leads."""
+    def top_scores(self, limit: int = 20, only_verified: bool = False):
+        """Each member's best counted score: the best verified one, else the best still to be
+        proven (pending or unverified). Verified scores come first, then the others, each best
+        first; on a tie the earlier registration leads. A rejected score is never counted."""
         r = registrations.c
+        unproven = case((r.verification == VERIFIED, 0), else_=1).label("unproven")
         place = func.row_number().over(partition_by=r.member_id,
-                                       order_by=(r.score.desc(), r.id)).label("place")
-        best = (select(r.id, members.c.user_name, r.score, r.best_game_time, r.received_at, place)
+                                       order_by=(unproven, r.score.desc(), r.id)).label("place")
+        counted = (r.flags == 0) & (r.verification != REJECTED)
+        if only_verified:
+            counted &= r.verification == VERIFIED
+        best = (select(r.id, members.c.user_name, r.score, r.best_game_time, r.received_at,
+                       r.verification, unproven, place)
                 .join_from(registrations, members, members.c.id == r.member_id)
-                .where(r.flags == 0).subquery())
+                .where(counted).subquery())
         with self.engine.begin() as conn:
             return conn.execute(
-                select(best.c.user_name, best.c.score, best.c.best_game_time, best.c.received_at)
-                .where(best.c.place == 1).order_by(best.c.score.desc(), best.c.id)
+                select(best.c.id, best.c.user_name, best.c.score, best.c.best_game_time,
+                       best.c.received_at, best.c.verification)
+                .where(best.c.place == 1)
+                .order_by(best.c.unproven, best.c.score.desc(), best.c.id)
                 .limit(limit)).all()
 
-    def record_send_game(self, computer_id: str, game_id: str, sender: str, recipient: str) -> None:
+    def replay(self, registration_id: int):
+        """The replay kept with a registration, or None."""
         with self.engine.begin() as conn:
-            conn.execute(send_game_requests.insert().values(
-                computer_id=computer_id, game_id=game_id, sender=sender, recipient=recipient,
-                received_at=now()))
+            return conn.execute(select(replays.c.data)
+                                .where(replays.c.registration_id == registration_id)).scalar()
 
     # -- the verifiers' queue
 
@@ -259,6 +364,27 @@ class Database:
             conn.execute(update(registrations).where(registrations.c.id == registration_id)
                          .values(verification=mark, verification_reason=reason, verified_at=now()))
         return True
+
+
+    def postpone_verification(self, registration_id: int, verifier: str, seconds: float) -> bool:
+        """After a run that gave no verdict: the replay may be taken again (by any verifier) in
+        that many seconds; its attempts stay counted."""
+        q = verification_queue.c
+        with self.writing() as conn:
+            return conn.execute(
+                update(verification_queue)
+                .where((q.registration_id == registration_id) & (q.leased_by == verifier))
+                .values(lease_expires_at=now(seconds))).rowcount == 1
+
+    def release_verification(self, registration_id: int, verifier: str) -> bool:
+        """A verifier that stops gives its replay back at once, without counting the attempt."""
+        q = verification_queue.c
+        with self.writing() as conn:
+            return conn.execute(
+                update(verification_queue)
+                .where((q.registration_id == registration_id) & (q.leased_by == verifier))
+                .values(leased_by=None, lease_expires_at=None,
+                        attempts=q.attempts - 1)).rowcount == 1
 
 
 class _Transaction:

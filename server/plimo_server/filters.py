@@ -1,6 +1,6 @@
-"""Template filters for the member page."""
+"""Template filters of the pages."""
 
-from .db import FLAG_TAMPERED, FLAG_UNKNOWN_BUILD
+from .db import FLAG_TAMPERED, FLAG_UNKNOWN_BUILD, REJECTED
 
 
 def duration(ms) -> str:
@@ -26,3 +26,10 @@ def not_counted(flags: int) -> str:
     if flags & FLAG_UNKNOWN_BUILD:
         return "not counted: unknown version of the game"
     return ""
+
+
+def proof(row) -> str:
+    """A registration's verification mark as the pages show it, with the reason of a rejection."""
+    if row.verification == REJECTED and row.verification_reason:
+        return f"rejected: {row.verification_reason}"
+    return row.verification

@@ -4,9 +4,11 @@ Every problem raises FormError with a fixed text that never repeats a sent value
 reason can be logged and answered without leaking a password.
 """
 
+import base64
 import hashlib
 import re
 from dataclasses import dataclass
+from typing import Optional
 
 from .scramble import ScrambleKey, unscramble
 from .texts import decode_text, has_control_characters
@@ -18,12 +20,20 @@ MAX_USER_NAME = 64
 MAX_PASSWORD = 16
 MAX_SYSTEM = 255
 MAX_RESERVED_TEXT = 256
+# The replay field after the game's own fields: base64url (RFC 4648 section 5), the game leaves
+# the padding out. A larger replay is never sent: the game registers without it.
+REPLAY_FIELD = "fr"
+MAX_REPLAY = 256 * 1024
+MAX_REPLAY_FIELD = 4 * -(-MAX_REPLAY // 3)  # padded base64 of the largest replay
+UNREADABLE_REPLAY = "unreadable replay"
+OVER_THE_LIMITS = "over the limits"
 
 _SIGNED = re.compile(rb"0|-?[1-9][0-9]{0,9}")
 _UNSIGNED = re.compile(rb"0|[1-9][0-9]{0,9}")
 _PLAIN_DECIMAL = re.compile(r"[0-9]{1,10}")
 _GUID = re.compile(rb"[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}")
 _FIELD_NAME = re.compile(r"[A-Za-z0-9_]{1,16}")
+_BASE64URL = re.compile(r"[A-Za-z0-9_-]*")
 
 
 class FormError(ValueError):
@@ -42,7 +52,11 @@ class Registration:
     program_crc32: int
     program_size: int
     computer_id: str
-    digest: str  # identifies the request apart from the password, to recognise a replay
+    digest: str  # identifies the request apart from the password, to recognise a repeated one
+    replay: Optional[bytes] = None  # the game's recording of the play, from fr
+    # Why a sent fr cannot be a replay ("unreadable replay", "over the limits"); the registration
+    # still counts as the game's protocol has it, its score is marked rejected.
+    replay_refusal: Optional[str] = None
 
 
 def split_body(body: bytes) -> dict:
@@ -81,6 +95,22 @@ def _unsigned32(data: bytes, field: str) -> int:
     if value >= 2**32:
         raise FormError(f"{field} is out of range")
     return value
+
+
+def decode_replay(value: str):
+    """The replay in fr as (bytes, None), or (None, reason) when it cannot be one. Padding is
+    taken too, as "=" or percent-escaped as a form encoder writes it."""
+    for pad in ("%3D", "%3d", "="):
+        while value.endswith(pad):
+            value = value[:-len(pad)]
+    if len(value) > MAX_REPLAY_FIELD:
+        return None, OVER_THE_LIMITS
+    if not value or not _BASE64URL.fullmatch(value) or len(value) % 4 == 1:
+        return None, UNREADABLE_REPLAY
+    data = base64.urlsafe_b64decode(value + "=" * (-len(value) % 4))
+    if len(data) > MAX_REPLAY:
+        return None, OVER_THE_LIMITS
+    return data, None
 
 
 def _int32(value: int) -> int:
@@ -132,10 +162,17 @@ def decode_registration(fields: dict, key: ScrambleKey) -> Registration:
     if raw["fb"] != str(_int32(score + size)).encode():
         raise FormError("fb does not match f4 and f9")
 
+    replay = refusal = None
+    if REPLAY_FIELD in fields:
+        replay, refusal = decode_replay(fields[REPLAY_FIELD])
+
     digest = hashlib.sha256()
     for name in FIELDS:
         if name not in ("f2", "f3"):
             digest.update(b"%s:%d:%s;" % (name.encode(), len(raw[name]), raw[name]))
+    if REPLAY_FIELD in fields:
+        # A registration without fr keeps the digest the server gave it before replays existed.
+        digest.update(b"fr:%s;" % hashlib.sha256(fields[REPLAY_FIELD].encode()).hexdigest().encode())
     return Registration(
         user_name=user_name,
         password=decode_text(password_bytes),
@@ -148,4 +185,6 @@ def decode_registration(fields: dict, key: ScrambleKey) -> Registration:
         program_size=size,
         computer_id=raw["fc"].decode("ascii").upper(),
         digest=digest.hexdigest(),
+        replay=replay,
+        replay_refusal=refusal,
     )

@@ -1,17 +1,22 @@
 """The web pages the game opens in the browser: the member page, send-the-game, the version,
-missing-component and redirect pages."""
+missing-component and redirect pages; and ours: the best scores and the kept replays."""
 
+import hashlib
 import logging
 from urllib.parse import parse_qsl
 
-from flask import Blueprint, redirect, render_template, request, session, url_for
+from flask import (Blueprint, Response, abort, make_response, redirect, render_template, request,
+                   session, url_for)
 
-from .request_state import get_db
-from .passwords import verify_password
+from .request_state import get_db, logins
+from .passwords import check_login
 from .texts import decode_text, has_control_characters
 
 MAX_QUERY_TEXT = 254  # the longest e-mail address there is room for
 TOP_PLACES = 20
+BEST_SCORES_PLACES = 100
+MAX_ROW_ID = 2**63 - 1
+SEND_GAME_PER_DAY = 10  # per client address and UTC day
 
 log = logging.getLogger("plimo_server")
 bp = Blueprint("pages", __name__)
@@ -29,15 +34,37 @@ def _log_in(query: dict) -> None:
     # A fresh session either way, so a cookie from before cannot carry over to this member.
     session.clear()
     user, password = query.get("loginname", ""), query.get("loginpassword", "")
-    member = None
-    if user and password and len(user) <= MAX_QUERY_TEXT and len(password) <= MAX_QUERY_TEXT:
-        member = get_db().find_member(user)
-    if member is not None and verify_password(password, member.password_hash):
+    if not (user and password and len(user) <= MAX_QUERY_TEXT and len(password) <= MAX_QUERY_TEXT):
+        session["login_failed"] = True
+        log.info("member page: login refused")
+        return
+    wait = logins().begin(user, request.remote_addr)
+    if wait is not None:
+        session["login_wait"] = max(1, round(wait / 60))
+        log.info("member page: login refused, logins wait %.1f s", wait)
+        return
+    member = get_db().find_member(user)
+    accepted = check_login(password, member)
+    logins().finished(user, request.remote_addr, accepted)
+    if accepted:
         session["member_id"] = member.id
+        session["generation"] = member.session_generation
         log.info("member page: %r logged in", member.user_name)
     else:
         session["login_failed"] = True
         log.info("member page: login refused")
+
+
+def _logged_in_member(database):
+    """The member of this session, or None; a session from before a logout or a new password
+    is ended here."""
+    if "member_id" not in session:
+        return None
+    member = database.member_by_id(session["member_id"])
+    if member is None or session.get("generation") != member.session_generation:
+        session.clear()
+        return None
+    return member
 
 
 @bp.get("/user/default.asp")
@@ -51,20 +78,62 @@ def member_page():
         return redirect(url_for("pages.member_page"), code=303)
 
     database = get_db()
-    member = None
-    if "member_id" in session:
-        member = database.member_by_id(session["member_id"])
-    return render_template(
+    member = _logged_in_member(database)
+    wait_minutes = session.pop("login_wait", None)
+    page = make_response(render_template(
         "member.html",
         member=member,
         login_failed=session.pop("login_failed", False),
+        wait_minutes=wait_minutes,
         scores=database.member_registrations(member.id) if member else [],
         top=database.top_scores(TOP_PLACES),
-    )
+    ), 429 if wait_minutes else 200)
+    # The page is the member's own: no cache, shared or private, may keep it.
+    page.headers["Cache-Control"] = "no-store"
+    return page
+
+
+@bp.post("/user/logout")
+def log_out():
+    """Ends every session of the member, on every browser; the session cookie is SameSite=Lax,
+    so no other site can post this in a member's name."""
+    database = get_db()
+    member = _logged_in_member(database)
+    if member is not None:
+        database.end_sessions(member.id)
+        log.info("member page: %r logged out", member.user_name)
+    session.clear()
+    return redirect(url_for("pages.member_page"), code=303)
+
+
+@bp.get("/scores/")
+def best_scores():
+    only_verified = request.args.get("only") == "verified"
+    return render_template("scores.html", only_verified=only_verified,
+                           top=get_db().top_scores(BEST_SCORES_PLACES, only_verified))
+
+
+@bp.get("/replay/<int:registration_id>")
+def replay_file(registration_id):
+    """The replay a registration carried, by the registration's id, as the game recorded it."""
+    data = get_db().replay(registration_id) if registration_id <= MAX_ROW_ID else None
+    if data is None:
+        abort(404)
+    reply = Response(bytes(data), mimetype="application/octet-stream")
+    reply.headers["Content-Disposition"] = f'attachment; filename="plimo-{registration_id}.replay"'
+    reply.headers["X-Content-Type-Options"] = "nosniff"
+    # Revalidated on every use: an id stands for the same replay for good, but a database
+    # restored from a backup may give it to another one.
+    reply.headers["Cache-Control"] = "no-cache"
+    reply.set_etag(hashlib.sha256(data).hexdigest())
+    return reply.make_conditional(request)
 
 
 @bp.get("/sendgamefromgame.asp")
 def send_game():
+    """The game's send-to-a-friend page. This server sends no e-mail and keeps nothing of the
+    request; it counts the requests of each address a day, so the page cannot be used to
+    flood anything."""
     query = query_texts()
     sender, recipient = query.get("from", "").strip(), query.get("to", "").strip()
     values = (query.get("computerid", ""), query.get("gameid", ""), sender, recipient)
@@ -72,7 +141,11 @@ def send_game():
             or any(has_control_characters(v) for v in values)):
         return render_template("message.html", title="The game was not sent",
                                text="Please give one e-mail address for your friend."), 400
-    get_db().record_send_game(*values)
+    if get_db().count_send_game(request.remote_addr or "unknown") > SEND_GAME_PER_DAY:
+        log.info("send game: refused, over %d today from this address", SEND_GAME_PER_DAY)
+        return render_template("message.html", title="Try again tomorrow",
+                               text="This address has asked to send the game often enough "
+                                    "today."), 429
     return render_template("send_game.html", sender=sender, recipient=recipient)
 
 

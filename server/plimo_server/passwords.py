@@ -22,6 +22,26 @@ def hash_password(password: str, cost=DEFAULT_COST) -> str:
     return f"scrypt${n}${r}${p}${salt.hex()}${_derive(password, salt, n, r, p).hex()}"
 
 
+_dummy = None
+
+
+def prepare_dummy() -> None:
+    """Makes the stand-in hash that unknown names are checked against (once per process)."""
+    global _dummy
+    if _dummy is None:
+        _dummy = hash_password(secrets.token_hex(16))
+
+
+def check_login(password: str, member) -> bool:
+    """Whether password is the member's; for no member (an unknown name) the same work is done
+    on a stand-in hash of the default cost, so the answer takes as long either way."""
+    if member is None:
+        prepare_dummy()
+        verify_password(password, _dummy)
+        return False
+    return verify_password(password, member.password_hash)
+
+
 def verify_password(password: str, stored: str) -> bool:
     try:
         scheme, n, r, p, salt, digest = stored.split("$")

@@ -3,6 +3,10 @@
 Answers: "0" registered, "2" not a member, "3" wrong password, each followed by the current
 version number on the second line. A request that is not well formed gets HTTP 400 with a body
 that starts with 400, since the game takes a reply without a leading number for a success.
+
+The replay the game adds (fr) decides nothing here: a registration with one is stored "pending"
+for a verifier process to play it again, one without it "unverified", and one whose fr cannot be
+a replay "rejected" with the reason, answered all the same as the game's protocol has it.
 """
 
 import logging
@@ -10,12 +14,13 @@ import logging
 from flask import Blueprint, Response, current_app, request
 
 from . import db
-from .request_state import builds, get_db
-from .form import FormError, decode_registration, split_body
-from .passwords import verify_password
+from .request_state import builds, get_db, logins
+from .form import MAX_REPLAY_FIELD, REPLAY_FIELD, FormError, decode_registration, split_body
+from .passwords import check_login
 
 PATH = "/r0005.asp"
-MAX_BODY = 64 * 1024
+# The game's own fields take a few KiB; the replay after them up to MAX_REPLAY_FIELD.
+MAX_BODY = 64 * 1024 + len(f"&{REPLAY_FIELD}=") + MAX_REPLAY_FIELD
 
 REGISTERED, NOT_A_MEMBER, WRONG_PASSWORD = 0, 2, 3
 
@@ -28,8 +33,16 @@ def answer(code: int) -> Response:
     return Response(f"{code}\r\n{version}\r\n", mimetype="text/plain")
 
 
-def refusal(status: int, reason: str) -> Response:
-    return Response(f"{status}\r\n0\r\n{reason}\r\n", status=status, mimetype="text/plain")
+def refusal(status: int, reason: str, headers=None) -> Response:
+    return Response(f"{status}\r\n0\r\n{reason}\r\n", status=status, mimetype="text/plain",
+                    headers=headers)
+
+
+def wait_refusal(seconds: float) -> Response:
+    # An error status, never 3: the game then keeps the score and says "Try again", even when
+    # the password was right.
+    return refusal(429, "too many failed logins; try again later",
+                   {"Retry-After": str(max(1, round(seconds)))})
 
 
 def _read_body():
@@ -52,13 +65,17 @@ def register():
         return refusal(400, str(e))
 
     database = get_db()
+    wait = logins().begin(reg.user_name, request.remote_addr)
+    if wait is not None:
+        log.info("registration for %r: refused, logins wait %.1f s", reg.user_name, wait)
+        return wait_refusal(wait)
     member = database.find_member(reg.user_name)
-    if member is None:
-        log.info("registration for %r: not a member", reg.user_name)
-        return answer(NOT_A_MEMBER)
-    if not verify_password(reg.password, member.password_hash):
-        log.info("registration for %r: wrong password", reg.user_name)
-        return answer(WRONG_PASSWORD)
+    accepted = check_login(reg.password, member)
+    logins().finished(reg.user_name, request.remote_addr, accepted)
+    if not accepted:
+        log.info("registration for %r: %s", reg.user_name,
+                 "not a member" if member is None else "wrong password")
+        return answer(NOT_A_MEMBER if member is None else WRONG_PASSWORD)
 
     build = builds().lookup(reg.program_size, reg.program_crc32)
     flags = 0
@@ -67,8 +84,11 @@ def register():
     if build is None:
         flags |= db.FLAG_UNKNOWN_BUILD
     stored = database.record_registration(member.id, reg, build.name if build else None, flags,
-                                          reg.digest)
-    log.info("registration for %r: %s, score %d, build %s, flags %d", member.user_name,
+                                          reg.digest, replay=reg.replay,
+                                          rejected_reason=reg.replay_refusal)
+    log.info("registration for %r: %s, score %d, build %s, flags %d, %s", member.user_name,
              "stored" if stored else "repeated request, already stored", reg.score,
-             build.name if build else "unknown", flags)
+             build.name if build else "unknown", flags,
+             f"replay of {len(reg.replay)} bytes" if reg.replay is not None
+             else f"replay refused: {reg.replay_refusal}" if reg.replay_refusal else "no replay")
     return answer(REGISTERED)

@@ -21,13 +21,15 @@ settings = Table(
     Column("value", Text, nullable=False),
 )
 
-# user_name is unique without regard to case (the index is on lower(user_name)).
+# user_name is unique without regard to case (the index is on lower(user_name)). A session
+# holds the session_generation of its login and ends when the number changes.
 members = Table(
     "members", metadata,
     Column("id", Integer, primary_key=True),
     Column("user_name", Text, nullable=False),
     Column("password_hash", Text, nullable=False),
     Column("created_at", Text, nullable=False),
+    Column("session_generation", Integer, nullable=False, server_default="0"),
 )
 
 # One row per accepted registration; see db.py for flags and verification.
@@ -71,15 +73,24 @@ verification_queue = Table(
     Column("attempts", Integer, nullable=False, server_default="0"),
 )
 
-send_game_requests = Table(
-    "send_game_requests", metadata,
-    Column("id", ROW_ID, primary_key=True),
-    Column("computer_id", Text, nullable=False),
-    Column("game_id", Text, nullable=False),
-    Column("sender", Text, nullable=False),
-    Column("recipient", Text, nullable=False),
-    Column("received_at", Text, nullable=False),
+# Failed logins by "name:<user name in lower case>" and by "address:<client address>": login
+# attempts wait until blocked_until; a row whose last failure is old enough is forgotten.
+login_failures = Table(
+    "login_failures", metadata,
+    Column("key", Text, primary_key=True),
+    Column("failures", Integer, nullable=False),
+    Column("last_failure_at", Text, nullable=False),
+    Column("blocked_until", Text),
 )
 
-# Tables in an order that keeps foreign keys satisfied while copying rows.
-COPY_ORDER = (settings, members, registrations, replays, verification_queue, send_game_requests)
+# Send-game requests per client address and UTC day (YYYY-MM-DD); earlier days are deleted.
+send_game_counts = Table(
+    "send_game_counts", metadata,
+    Column("address", Text, primary_key=True),
+    Column("day", Text, primary_key=True),
+    Column("requests", Integer, nullable=False),
+)
+
+# Tables in an order that keeps foreign keys satisfied while copying rows. The limits' counters
+# stay behind: they are about the moment, not the competition.
+COPY_ORDER = (settings, members, registrations, replays, verification_queue)

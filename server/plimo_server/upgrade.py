@@ -40,6 +40,17 @@ def _create_file(path: Path) -> None:
     os.close(fd)
 
 
+def _owner_only(path: Path) -> None:
+    # Also a file made before, by hand or by an older server: it may have been left readable
+    # to all. SQLite's journal files take the file's mode when made; older ones are fixed too.
+    for name in (path, Path(f"{path}-wal"), Path(f"{path}-shm"), Path(f"{path}-journal")):
+        try:
+            if name.stat().st_mode & 0o077:
+                os.chmod(name, 0o600)
+        except FileNotFoundError:
+            pass
+
+
 def head_revision() -> str:
     return ScriptDirectory(str(MIGRATIONS)).get_current_head()
 
@@ -47,8 +58,10 @@ def head_revision() -> str:
 def open_database(database: Database) -> bool:
     """Upgrades the database to the newest revision and makes the session secret when it has
     none. Returns True when the tables were created."""
-    if database.is_sqlite and not database.where.exists():
-        _create_file(database.where)
+    if database.is_sqlite:
+        if not database.where.exists():
+            _create_file(database.where)
+        _owner_only(database.where)
     try:
         with database.writing() as conn:
             created = _upgrade(database, conn)

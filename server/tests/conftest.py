@@ -17,6 +17,7 @@ from pathlib import Path
 
 import pytest
 from sqlalchemy import text
+from werkzeug.datastructures import Headers
 
 from plimo_server import ServerConfig, create_app, db
 from plimo_server.passwords import hash_password
@@ -90,7 +91,8 @@ def opened(where):
 class Reply:
     status: int
     text: str
-    headers: dict
+    headers: Headers  # names in any case
+    data: bytes = b""
 
 
 def add_member(where, user, password):
@@ -100,7 +102,7 @@ def add_member(where, user, password):
 
 def table_counts(where) -> dict:
     return {t: query(where, f"SELECT count(*) FROM {t}")[0][0]
-            for t in ("members", "registrations", "send_game_requests", "settings")}
+            for t in ("members", "registrations", "send_game_counts", "settings")}
 
 
 def query(where, sql, **params):
@@ -140,7 +142,7 @@ class AppTarget:
         self.app.extensions["plimo_db"].dispose()
 
     def _reply(self, r) -> Reply:
-        return Reply(r.status_code, r.get_data(as_text=True), dict(r.headers))
+        return Reply(r.status_code, r.get_data(as_text=True), Headers(r.headers), r.get_data())
 
     def post(self, path, data: bytes) -> Reply:
         return self._reply(self.client.post(
@@ -150,6 +152,20 @@ class AppTarget:
         return self._reply(self.client.get(path))
 
 
+def http_request(port, method, path, data=None, headers=None, source=None, timeout=60) -> Reply:
+    """One request on a connection of its own; source is the loopback address to send from
+    (127.0.0.2 and on stand for other clients)."""
+    conn = http.client.HTTPConnection("127.0.0.1", port, timeout=timeout,
+                                      source_address=(source, 0) if source else None)
+    try:
+        conn.request(method, path, body=data, headers=headers or {})
+        r = conn.getresponse()
+        data = r.read()
+        return Reply(r.status, data.decode("utf-8", "replace"), Headers(r.getheaders()), data)
+    finally:
+        conn.close()
+
+
 class LiveServer:
     """scripts/server.sh on a port the system picks, its log collected in a file; workers=N
     serves through Gunicorn."""
@@ -157,7 +173,7 @@ class LiveServer:
     kind = "live"
     version = LIVE_VERSION
 
-    def __init__(self, folder: Path, builds: Path, where, workers=None):
+    def __init__(self, folder: Path, builds: Path, where, workers=None, extra=()):
         self.db = where
         self.log_path = folder / "server.log"
         env = dict(os.environ, PLIMO_SCRAMBLE_KEY=TEST_KEY_HEX)
@@ -166,6 +182,7 @@ class LiveServer:
                    "--version", str(LIVE_VERSION), "--threads", "8"]
         if workers:
             command += ["--workers", str(workers)]
+        command += list(extra)
         self.proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=self._log, text=True,
                                      env=env)
         watchdog = threading.Timer(30, self.proc.kill)
@@ -182,18 +199,12 @@ class LiveServer:
         assert last.startswith("Serving on http://127.0.0.1:"), self.startup
         self.port = int(last.rsplit(":", 1)[1].rstrip("/"))
 
-    def request(self, method, path, data=None, headers=None) -> Reply:
-        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
-        try:
-            conn.request(method, path, body=data, headers=headers or {})
-            r = conn.getresponse()
-            return Reply(r.status, r.read().decode("utf-8", "replace"), dict(r.getheaders()))
-        finally:
-            conn.close()
+    def request(self, method, path, data=None, headers=None, source=None) -> Reply:
+        return http_request(self.port, method, path, data, headers, source)
 
-    def post(self, path, data: bytes) -> Reply:
+    def post(self, path, data: bytes, source=None) -> Reply:
         return self.request("POST", path, data,
-                            {"Content-Type": "application/x-www-form-urlencoded"})
+                            {"Content-Type": "application/x-www-form-urlencoded"}, source)
 
     def get(self, path) -> Reply:
         return self.request("GET", path)

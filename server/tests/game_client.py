@@ -1,5 +1,7 @@
 """Builds registration bodies exactly as the game does, so the tests speak the game's protocol."""
 
+import base64
+
 from plimo_server.scramble import ScrambleKey, scramble
 
 FIELD_ORDER = ("f1", "f2", "f3", "f4", "f5", "f5b", "f6", "f7", "f8", "f9",
@@ -16,11 +18,17 @@ def int32(value: int) -> int:
     return (value + 2**31) % 2**32 - 2**31
 
 
+def base64url(data: bytes) -> str:
+    """The replay field's value as the game writes it: base64url without padding."""
+    return base64.urlsafe_b64encode(data).decode("ascii").rstrip("=")
+
+
 def game_fields(key: ScrambleKey, user, password, score, program, *, tampered=False,
                 best_game_time=61_000, total_play_time=3_600_000, clock_rate=1_234_567,
-                computer_id=COMPUTER_ID, system=SYSTEM, counter_words=(17, -4)) -> dict:
-    """The form fields in the game's order, each value as sent (hex, and f2 in plain decimal).
-    program is (size, crc32) of the program file."""
+                computer_id=COMPUTER_ID, system=SYSTEM, counter_words=(17, -4),
+                replay=None) -> dict:
+    """The form fields in the game's order, each value as sent (hex, and f2 in plain decimal),
+    and the replay last when there is one. program is (size, crc32) of the program file."""
     size, crc = program
     if tampered:
         score = -score
@@ -35,7 +43,10 @@ def game_fields(key: ScrambleKey, user, password, score, program, *, tampered=Fa
     }
     fields = {name: scramble(plain[name], key) for name in plain}
     fields["f2"] = "25"
-    return {name: fields[name] for name in FIELD_ORDER}
+    ordered = {name: fields[name] for name in FIELD_ORDER}
+    if replay is not None:
+        ordered["fr"] = base64url(replay)
+    return ordered
 
 
 def body(fields: dict) -> bytes:

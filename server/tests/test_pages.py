@@ -6,7 +6,7 @@ from urllib.parse import quote
 
 import pytest
 
-from conftest import TEST_KEY, AppTarget, add_member, query, unique_name
+from conftest import TEST_KEY, AppTarget, add_member, query, table_counts, unique_name
 from game_client import game_body
 
 
@@ -118,15 +118,17 @@ def test_own_scores_escaped_and_marked_when_not_counted(app_target, program):
     assert "not counted: the game reported a changed score" in page
 
 
-def test_send_game_is_recorded_and_escaped(target):
+def test_send_game_says_nothing_is_sent_and_keeps_nothing(target):
     to = "<i>friend</i>&co@example.com"
+    before = table_counts(target.db)
     r = target.get("/sendgamefromgame.asp?computerid=6B29FC40-CA47-1067-B31D-00DD010662DA"
                    f"&gameid=25&from=me%40example.com&to={quote(to, safe='')}")
     assert r.status == 200
-    assert "will be sent to <strong>&lt;i&gt;friend&lt;/i&gt;&amp;co@example.com</strong>" in r.text
-    rows = query(target.db, "SELECT game_id, sender, recipient FROM send_game_requests"
-                            " WHERE recipient = :to", to=to)
-    assert rows == [("25", "me@example.com", to)]
+    assert ("nothing has been sent to <strong>&lt;i&gt;friend&lt;/i&gt;&amp;co@example.com"
+            "</strong>") in r.text
+    assert "will be sent" not in r.text
+    assert {k: v for k, v in table_counts(target.db).items() if k != "send_game_counts"} == {
+        k: v for k, v in before.items() if k != "send_game_counts"}
 
 
 @pytest.mark.parametrize("path, status, text", [

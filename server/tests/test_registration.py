@@ -5,6 +5,7 @@ import pytest
 from conftest import TEST_KEY, add_member, query, table_counts, top_users, unique_name
 from game_client import body, game_body, game_fields, int32
 from plimo_server import db
+from plimo_server.registration import MAX_BODY
 from plimo_server.scramble import parse_key, scramble
 
 PATH = "/r0005.asp"
@@ -154,7 +155,7 @@ def test_malformed_request_is_refused_without_change(target, member, program, ca
     assert table_counts(target.db) == before
 
 
-@pytest.mark.parametrize("size, accepted", [(64 * 1024, True), (64 * 1024 + 1, False),
+@pytest.mark.parametrize("size, accepted", [(MAX_BODY, True), (MAX_BODY + 1, False),
                                             (1_000_000, False)])
 def test_body_size_limit(target, member, program, size, accepted):
     user, password = member

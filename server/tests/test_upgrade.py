@@ -7,6 +7,7 @@ import sqlite3
 from pathlib import Path
 
 import pytest
+from sqlalchemy import inspect
 
 from conftest import (CHEAP_COST, TEST_KEY, AppTarget, add_member, opened, query, top_users)
 from game_client import game_body
@@ -67,9 +68,12 @@ def old_file(tmp_path) -> Path:
 
 
 def assert_everything_kept(where):
-    expected = {"members": MEMBERS, "registrations": REGISTRATIONS, "send_game_requests": SEND_GAME}
+    expected = {"members": MEMBERS, "registrations": REGISTRATIONS}
     for table, rows in expected.items():
         assert query(where, f"SELECT {OLD_COLUMNS[table]} FROM {table} ORDER BY id") == rows, table
+    # Nothing used the send-game requests; they were the way to fill the database, so they go.
+    with opened(where) as database:
+        assert "send_game_requests" not in inspect(database.engine).get_table_names()
     assert query(where, "SELECT name, value FROM settings") == [("session_secret", OLD_SECRET)]
     assert query(where, "SELECT DISTINCT verification FROM registrations") == [("unverified",)]
     assert query(where, "SELECT version_num FROM alembic_version") == [(head_revision(),)]
@@ -106,7 +110,7 @@ def test_import_moves_everything_and_leaves_the_file(old_file, new_database, pro
     r = server_sh("--db", str(target), "--import-sqlite", str(old_file))
 
     assert r.returncode == 0, r.stderr
-    assert "3 members, 4 registrations" in r.stdout and "1 send_game_requests" in r.stdout
+    assert "3 members, 4 registrations" in r.stdout
     assert hashlib.sha256(old_file.read_bytes()).hexdigest() == before
     assert query(old_file, "SELECT count(*) FROM schema_version") == [(1,)]
     assert_everything_kept(target)

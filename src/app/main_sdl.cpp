@@ -1,9 +1,13 @@
 // The entry function of the Linux program: the Windows program's start-up, main loop and shutdown
 // over an SDL window with the shell drawn in it.
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/display_sdl.h"
 #include "app/drawn_program.h"
+#include "app/replay_command.h"
 #include "app/watch_replay_sdl.h"
 
 namespace {
@@ -13,9 +17,13 @@ const char kTitle[] = "Plimo Adventures";
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The one switch: watching a recorded game. Otherwise the command line is ignored, as the
-  // Windows program ignores it.
+  // Watching a recorded game (`--replay FILE`), or playing one without a window for the tests and
+  // the server's tools (`--replay FILE --summary OUT`, the Windows program's switch). Otherwise
+  // the command line is ignored, as the Windows program ignores it.
   if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) return watchReplay(argv[2]);
+  if (const std::optional<int> code =
+          runReplayCommand(std::vector<std::string>(argv + 1, argv + argc)))
+    return *code;
   DrawnProgram program(kTitle);
   SdlDisplay display(program.window());
   if (!display.open(kTitle)) return 1;

@@ -35,7 +35,10 @@ std::vector<std::string> splitArguments(const char* commandLine) {
 }  // namespace
 
 std::optional<int> runReplayCommand(const char* commandLine) {
-  const std::vector<std::string> args = splitArguments(commandLine);
+  return runReplayCommand(splitArguments(commandLine));
+}
+
+std::optional<int> runReplayCommand(const std::vector<std::string>& args) {
   if (args.empty() || args[0] != "--replay") return std::nullopt;
   if (args.size() != 4 || args[2] != "--summary") return 2;
   std::FILE* out = std::fopen(args[3].c_str(), "wb");

@@ -6,13 +6,10 @@ address it is given.
 The test builds have the server's host and port built in (scripts/build.sh): PLIMO_HTTP_PORT
 names the port, and these cases take turns with it (tests/e2e/tests.cmake)."""
 
-import base64
-import http.server
 import os
 import sqlite3
 import subprocess
 import tempfile
-import threading
 import time
 import unittest
 from urllib.parse import parse_qs, quote, quote_plus, urlsplit
@@ -74,45 +71,7 @@ class CompetitionServer:
         self.log.close()
 
 
-class CapturingServer:
-    """Answers every registration "registered" and keeps the form bodies it was sent."""
-
-    def __init__(self, folder, port, key=None, version=1):
-        self.bodies = []
-        bodies = self.bodies
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_POST(self):
-                bodies.append(self.rfile.read(int(self.headers["Content-Length"])).decode())
-                reply = ("0\r\n%d\r\n" % version).encode()
-                self.send_response(200)
-                self.send_header("Content-Length", str(len(reply)))
-                self.end_headers()
-                self.wfile.write(reply)
-
-            def log_message(self, *args):
-                pass
-
-        # The port is built into the game; another worktree's tests may hold it for a while.
-        deadline = time.time() + 180
-        while True:
-            try:
-                self.httpd = http.server.HTTPServer(("127.0.0.1", port), Handler)
-                break
-            except OSError:
-                if time.time() > deadline:
-                    raise AssertionError("port %d stayed taken" % port) from None
-                time.sleep(2)
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-
-
 class OnlineTestCase(GameTestCase):
-    server_class = CompetitionServer
     server_key = None
     server_version = 1
 
@@ -121,7 +80,7 @@ class OnlineTestCase(GameTestCase):
         port = int(os.environ.get("PLIMO_HTTP_PORT", "0"))
         if os.environ.get("PLIMO_SCORE_HOST") != "127.0.0.1" or port in (0, 80):
             self.skipTest("this build does not point its online services at the loopback")
-        self.server = self.server_class(self.folder, port, self.server_key, self.server_version)
+        self.server = CompetitionServer(self.folder, port, self.server_key, self.server_version)
         self.addCleanup(self.server.stop)
         super().setUp()
         # Wine opens web addresses with the first program of this list.
@@ -275,31 +234,47 @@ class RegistrationTest(OnlineTestCase):
 
 
 class ReplayTest(OnlineTestCase):
-    server_class = CapturingServer
+    """A real game's registration, with the replay the program sends, through our server and a
+    verifier process of its own that plays the replay again with the runner: "verified"."""
+
+    def start_verifier(self):
+        log = open(os.path.join(self.folder, "verifier.log"), "w")
+        # The sanitizer build's runner reserves more address space than a memory limit allows.
+        verifier = subprocess.Popen([SERVER, "--verifier", "--db", self.server.db, "--runner", RUNNER,
+                                     "--runner-memory", "0", "--poll", "0.5"],
+                                    stdout=log, stderr=subprocess.STDOUT)
+
+        def stop():
+            verifier.terminate()
+            verifier.wait(timeout=30)
+            log.close()
+        self.addCleanup(stop)
 
     # Played on the shipped program (the replays of both word sizes are compared with the runner's
     # in replay_matches_runner).
-    def test_a_played_game_sends_its_replay_and_the_runner_verifies_its_score(self):
+    def test_a_played_game_sends_its_replay_and_the_server_verifies_its_score(self):
+        self.start_verifier()
         dialog = self.finish_a_game_with_a_score()
         title = self.driver.ask("get-text " + dialog)
         score = int(title[len("Register your score ("):-1])
         self.send(dialog, MEMBER, PASSWORD)
         ok_box = self.driver.wait_window("Reg OK")
         self.driver.ask("click %s %d" % (ok_box, IDCANCEL))
-        self.assertEqual(len(self.server.bodies), 1)
-        fields = [part.partition("=") for part in self.server.bodies[0].split("&")]
-        self.assertEqual([name for name, _, _ in fields][-2:], ["fi", "fr"])
-        replay = base64.urlsafe_b64decode(fields[-1][2] + "=" * (-len(fields[-1][2]) % 4))
+        rows = self.server.registrations()
+        self.assertEqual(len(rows), 1)
+        self.assertEqual(rows[0]["score"], score)
+        with sqlite3.connect(self.server.db) as conn:
+            replay = conn.execute("SELECT data FROM replays").fetchone()[0]
         # Kept with the build's artefacts, to be played again when this case fails.
         artefacts = os.environ.get("PLIMO_ARTEFACTS", self.folder)
         os.makedirs(artefacts, exist_ok=True)
-        path = os.path.join(artefacts, "sent-replay-%d.rpl" % self.game_bits)
-        with open(path, "wb") as f:
+        with open(os.path.join(artefacts, "sent-replay-%d.rpl" % self.game_bits), "wb") as f:
             f.write(replay)
-        # What the server's verifier will do: play it again in its own build.
-        result = subprocess.run([RUNNER, "--verify", path, "--claimed", str(score)],
-                                capture_output=True, text=True, timeout=120)
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        marked = wait_until(lambda: self.server.registrations()[0]["verification"] != "pending",
+                            timeout=120, interval=0.5)
+        self.assertTrue(marked, "the verifier did not mark the registration")
+        row = self.server.registrations()[0]
+        self.assertEqual((row["verification"], row["verification_reason"]), ("verified", None))
 
 
 class UnreadableAnswerTest(OnlineTestCase):

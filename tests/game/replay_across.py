@@ -5,8 +5,10 @@ played by every other runner and Windows program named; each must print the same
 frames, levels, the final screen's digest, ...) as the recording runner, and every other runner
 must verify the score.
 
-    replay_across.py --record RUNNER [--runner RUNNER]... [--windows EXE]...
+    replay_across.py --record RUNNER [--runner RUNNER]... [--linux PROGRAM]... [--windows EXE]...
 
+The Linux program and the Windows programs play a replay without a window through their switch
+`--replay FILE --summary OUT`.
 A Windows program runs under Wine in a fresh prefix (tests/wine/run-in-prefix.sh); where it
 cannot run (a 32-bit program on a kernel without 32-bit emulation) the script exits 77.
 """
@@ -40,6 +42,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--record", required=True)
     parser.add_argument("--runner", action="append", default=[])
+    parser.add_argument("--linux", action="append", default=[])
     parser.add_argument("--windows", action="append", default=[])
     args = parser.parse_args()
 
@@ -66,6 +69,18 @@ def main():
                 verdict = run([runner, "--verify", path, "--claimed", str(want["score"])])
                 if verdict.returncode != 0 or json.loads(verdict.stdout)["reason"] != "verified":
                     problems.append(f"{runner} {name}: not verified: {verdict.stdout.strip()}")
+        for program in args.linux:
+            for name, want in expected.items():
+                out = os.path.join(work, name + ".linux.json")
+                result = run([program, "--replay", os.path.join(work, name), "--summary", out])
+                try:
+                    with open(out) as f:
+                        got = json.loads(f.read())
+                except (OSError, ValueError):
+                    got = None
+                if result.returncode != 0 or got != want:
+                    problems.append(f"{program} {name}: exit code {result.returncode}, "
+                                    f"{got} != {want}")
         for exe in args.windows:
             for name, want in expected.items():
                 out = name + ".json"
@@ -87,7 +102,7 @@ def main():
             print(p)
         frames = sum(s["frames"] for s in expected.values())
         levels = sum(s["levels"] for s in expected.values())
-        players = [args.record] + args.runner + args.windows
+        players = [args.record] + args.runner + args.linux + args.windows
         print(f"{len(expected)} replays ({frames} frames, {levels} levels cleared) "
               f"{'DIFFER' if problems else 'agree'} in {len(players)} programs: "
               + ", ".join(os.path.relpath(p) for p in players))

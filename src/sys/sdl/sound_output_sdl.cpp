@@ -30,17 +30,17 @@ class DeviceMixer : public SoftwareMixer {
 bool readWave(const uint8_t* data, uint32_t size, WaveFormat& format, std::string& samples) {
   SDL_RWops* stream = SDL_RWFromConstMem(data, int(size));
   if (!stream) return false;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wave;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &length)) return false;
+  if (!SDL_LoadWAV_RW(stream, 1, &wave, &buffer, &length)) return false;
   format = WaveFormat{};
   format.formatTag = 1;
-  format.channels = spec.channels;
-  format.samplesPerSecond = uint32_t(spec.freq);
-  format.bitsPerSample = uint16_t(SDL_AUDIO_BITSIZE(spec.format));
+  format.channels = wave.channels;
+  format.samplesPerSecond = uint32_t(wave.freq);
+  format.bitsPerSample = uint16_t(SDL_AUDIO_BITSIZE(wave.format));
   // Only the formats the mixer takes: 8-bit unsigned and 16-bit signed.
-  const bool usable = spec.format == AUDIO_U8 || spec.format == AUDIO_S16LSB;
+  const bool usable = wave.format == AUDIO_U8 || wave.format == AUDIO_S16LSB;
   if (usable) samples.assign(reinterpret_cast<const char*>(buffer), length);
   SDL_FreeWAV(buffer);
   return usable;
