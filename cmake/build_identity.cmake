@@ -2,7 +2,7 @@
 # of one source written at build time from the sources and the generated assets. It is linked
 # into the programs that record or play games. The core cannot depend on it, since the asset
 # tools that make the assets link the core.
-if(PLIMO_WINDOWS OR PLIMO_PROGRAM_ONLY)
+if(PLIMO_WINDOWS OR PLIMO_PROGRAM_ONLY OR EMSCRIPTEN)
   # The assets the native build made, which these programs embed.
   set(PLIMO_IDENTITY_ASSETS ${PLIMO_ASSET_DIR})
 else()

@@ -30,14 +30,8 @@ else()
 endif()
 
 # The same resource files the Windows program's resource script embeds, as a table in the program.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(PLIMO_EMBEDDED_TABLE ${CMAKE_BINARY_DIR}/generated/embedded_resources.cpp)
-add_custom_command(
-  OUTPUT ${PLIMO_EMBEDDED_TABLE}
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/embed_resources.py ${PLIMO_LINUX_ASSETS}
-          ${PLIMO_EMBEDDED_TABLE}
-  DEPENDS ${PLIMO_LINUX_ASSET_STAMP} ${CMAKE_SOURCE_DIR}/tools/embed_resources.py
-  COMMENT "Compiling the resources into the Linux program")
+include(${CMAKE_SOURCE_DIR}/cmake/embedded_resources.cmake)
+plimo_embedded_resource_table(PLIMO_EMBEDDED_TABLE ${PLIMO_LINUX_ASSETS} ${PLIMO_LINUX_ASSET_STAMP})
 
 # Back ends of the null layer that need nothing of the system: palettes parsed from the palette
 # bitmaps, menus and push buttons kept in memory (the drawn shell shows them), and the console's
@@ -48,7 +42,7 @@ foreach(name ${PLIMO_LINUX_FROM_NULL})
   list(APPEND PLIMO_LINUX_NULL_SOURCES ${CMAKE_SOURCE_DIR}/src/sys/null/${name}.cpp)
 endforeach()
 
-add_library(plimo_linux STATIC ${PLIMO_SDL_SOURCES} ${PLIMO_EMBEDDED_SOURCES}
+add_library(plimo_linux STATIC ${PLIMO_SDL_SOURCES} ${PLIMO_EMBEDDED_SOURCES} ${PLIMO_DRAWN_SOURCES}
                                ${PLIMO_LINUX_NULL_SOURCES} ${PLIMO_EMBEDDED_TABLE})
 target_include_directories(plimo_linux PRIVATE ${PLIMO_FLUIDSYNTH_INCLUDE})
 target_link_libraries(plimo_linux PUBLIC plimo_core plimo_linux_system plimo_build_identity SDL2::SDL2

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The benchmark report: builds the optimised configuration, runs every benchmark once, measures
 # the peak memory of a 20,000-frame headless run, the size of replays and the CPU time of verifying
-# them, the Linux program's start-up and CPU use in play, and the competition server's load and
-# fault figures on the loopback (SQLite and a private PostgreSQL cluster, 1 and 2 worker processes,
+# them, the Linux program's start-up and CPU use in play, the browser program's transfer size,
+# start-up and frame time in headless Chromium, and the competition server's load and fault
+# figures on the loopback (SQLite and a private PostgreSQL cluster, 1 and 2 worker processes,
 # 200 clients), and writes build/bench/report.md with the ratios of this one run.
 #
 #   scripts/bench.sh                 # a few minutes; run it on a quiet machine for stable figures
@@ -12,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=build/bench
 "$root/scripts/install-deps.sh" >/dev/null
-PLIMO_JOBS=${PLIMO_JOBS:-1} scripts/build.sh bench linux
+PLIMO_JOBS=${PLIMO_JOBS:-1} scripts/build.sh bench linux web
 
 echo "== benchmarks"
 "$out/plimo_bench" --benchmark_out="$out/bench.json" --benchmark_out_format=json
@@ -25,6 +26,8 @@ echo "== replays: size and verification"
 echo "== Linux program: start-up and CPU over 30 s of play (with sound)"
 tests/wine/with-pulse.sh -- /usr/bin/python3 scripts/bench_linux.py build/linux/plimo \
   | tee "$out/linux.json"
+echo "== browser program: transfer, start-up and frame time in headless Chromium"
+/usr/bin/python3 scripts/bench_web.py build/web | tee "$out/web.json"
 echo "== competition server: load and faults"
 /usr/bin/python3 scripts/bench_server.py --seconds "${PLIMO_BENCH_SERVER_SECONDS:-10}" \
   | tee "$out/server.json"

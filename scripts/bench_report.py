@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Writes report.md from what scripts/bench.sh measured in one run: bench.json (Google Benchmark),
-headless-time.txt (/usr/bin/time -v), headless-summary.json, replay.json and server.json.
+headless-time.txt (/usr/bin/time -v), headless-summary.json, replay.json, linux.json,
+web.json and server.json.
 
     /usr/bin/python3 scripts/bench_report.py build/bench
 """
@@ -13,6 +14,47 @@ from pathlib import Path
 
 BUSY_FRAME_GOAL = 2.5  # a whole busy play frame against SDL2 drawing the typical frame
 VERIFY_GOAL_MS = 50  # the verifier's CPU time per minute of play
+WEB_TRANSFER_GOAL = 1.5 * 1024 * 1024  # the page without the song, as sent
+WEB_PASS_GOAL_MS = 2.0  # one main-loop pass of play in Chromium
+
+
+def web_lines(web: dict) -> list:
+    sent = web["transferBytes"]
+
+    def kib(n):
+        return f"{n / 1024:.0f} KiB"
+
+    parts = ", ".join(f"`{name}` {kib(n)}" for name, n in sorted(sent.items()) if name != "song.ogg")
+    files = web["fileBytes"]
+    without_song = web["transferWithoutSong"]
+    return [
+        "## Browser program in headless Chromium",
+        "",
+        "`scripts/bench_web.py`: Debian's Chromium against our server on the loopback, which "
+        "sends the page's files gzip-compressed.",
+        "",
+        "| Measure | Figure | Goal |",
+        "|---|---|---|",
+        f"| Transfer of a cold load without the song (gzip, headers included) | "
+        f"{kib(without_song)} ({parts}) | < 1.5 MiB: "
+        f"{'met' if without_song < WEB_TRANSFER_GOAL else 'NOT met'} |",
+        f"| The song (`song.ogg`, Ogg Vorbis, fetched once the music starts) | "
+        f"{kib(web['songBytes'])} | |",
+        f"| Files as built | `plimo.wasm` {kib(files['plimo.wasm'])}, `plimo.js` "
+        f"{kib(files['plimo.js'])}, `index.html` {kib(files['index.html'])} | |",
+        f"| Navigation to the first picture of the title (cold loads, median of "
+        f"{len(web['firstTitleRunsMs'])}) | {web['firstTitleMs']:.0f} ms "
+        f"({', '.join(f'{t:.0f}' for t in web['firstTitleRunsMs'])}) | |",
+        f"| One main-loop pass of play, waits left out (`performance.now()`, median of "
+        f"{web['passes']}) | {web['passMedianMs']:.2f} ms (95th percentile "
+        f"{web['passP95Ms']:.2f} ms) | < {WEB_PASS_GOAL_MS:.0f} ms: "
+        f"{'met' if web['passMedianMs'] < WEB_PASS_GOAL_MS else 'NOT met'} |",
+        "",
+        "A pass is the frame of the game (update, collisions, drawing), composing the window with "
+        "its shell, converting it for the canvas and handing it over (`putImageData`); "
+        "`performance.now()` is coarsened to 0.1 ms in Chromium.",
+        "",
+    ]
 
 
 def server_lines(server: dict) -> list:
@@ -113,6 +155,7 @@ def main(folder: Path) -> int:
     headless = json.loads((folder / "headless-summary.json").read_text().strip().splitlines()[-1])
     server = json.loads((folder / "server.json").read_text().strip().splitlines()[-1])
     replay = json.loads((folder / "replay.json").read_text().strip().splitlines()[-1])
+    web = json.loads((folder / "web.json").read_text().strip().splitlines()[-1])
 
     busy_ratio = busy / frame_sdl
     lines = [
@@ -183,7 +226,7 @@ def main(folder: Path) -> int:
         f"the least CPU time counts ({replay['verifyCpuMs']:.0f} ms for all "
         f"{replay['frames']} frames).",
         "",
-    ] + server_lines(server)
+    ] + web_lines(web) + server_lines(server)
     (folder / "report.md").write_text("\n".join(lines))
     print("\n".join(lines))
     return 0

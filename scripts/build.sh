@@ -6,12 +6,14 @@
 #   win32   - i686-w64-mingw32, the shipped 32-bit game
 #   win64   - x86_64-w64-mingw32, the build run under wine64 here
 #   linux   - the Linux program alone, optimised (build/linux/plimo); its assets come from native
+#   web     - the browser program through Debian's emscripten (build/web: index.html, plimo.js,
+#             plimo.wasm, song.ogg); its assets come from native
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=${PLIMO_JOBS:-$(nproc)}
 configs=("$@")
-[ ${#configs[@]} -gt 0 ] || configs=(native bench linux win32 win64)
+[ ${#configs[@]} -gt 0 ] || configs=(native bench linux web win32 win64)
 
 # Every build here is a test build: its online services talk to the competition server that the
 # tests start on the loopback (tests/e2e/test_online.py, tests/linux_system/test_online_native.py).
@@ -24,7 +26,7 @@ configure() {
   local dir=$1
   shift
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja "$@" "${online_test_settings[@]}" >/dev/null
+    ${CONFIGURE_WITH:-} cmake -S . -B "$dir" -G Ninja "$@" "${online_test_settings[@]}" >/dev/null
   fi
   # A folder configured before the online tests existed gets their settings too.
   grep -q "^PLIMO_HTTP_PORT:STRING=$PLIMO_TEST_PORT\$" "$dir/CMakeCache.txt" ||
@@ -43,6 +45,14 @@ for config in "${configs[@]}"; do
     linux)
       [ -f build/native/assets/assets.stamp ] || "$0" native
       CC=clang CXX=clang++ configure build/linux -DCMAKE_BUILD_TYPE=Release -DPLIMO_PROGRAM_ONLY=ON \
+        -DPLIMO_ASSET_DIR="$root/build/native/assets"
+      ;;
+    web)
+      [ -f build/native/assets/assets.stamp ] || "$0" native
+      # Emscripten's tools run on node and need Debian's node modules, which another node first
+      # on PATH does not find by itself.
+      export NODE_PATH=/usr/share/nodejs
+      CONFIGURE_WITH=emcmake configure build/web -DCMAKE_BUILD_TYPE=Release \
         -DPLIMO_ASSET_DIR="$root/build/native/assets"
       ;;
     win32 | win64)

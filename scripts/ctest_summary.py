@@ -12,6 +12,7 @@ RESULT = re.compile(r"^\s*\d+/\d+ Test\s+#\d+: (\S+) \.*\s*(?:\*\*\*)?(Passed|Fa
 
 GROUPS = [  # (name, test name pattern), first match wins
     ("e2e", re.compile(r"^e2e\.")),
+    ("browser e2e", re.compile(r"^web\.")),
     ("Linux program e2e", re.compile(r"^linux\.")),
     ("win tests", re.compile(r"^win_tests")),
     ("32-bit probe", re.compile(r"^wine32_probe$")),
@@ -19,8 +20,8 @@ GROUPS = [  # (name, test name pattern), first match wins
 ]
 
 
-ORDER = ["unit", "fuzz smoke runs", "Linux program e2e", "win tests", "e2e", "checks",
-         "32-bit probe"]
+ORDER = ["unit", "fuzz smoke runs", "Linux program e2e", "win tests", "e2e", "browser e2e",
+         "checks", "32-bit probe"]
 
 
 def group_of(test, config):

@@ -20,6 +20,10 @@ packages=(
   # The Linux program: SDL2 for window, keys and sound, FluidSynth and a General MIDI sound font
   # for the song, libcurl for the registration.
   libsdl2-dev libfluidsynth-dev timgm6mb-soundfont libcurl4-openssl-dev
+  # The browser build: Debian's emscripten (system libraries prebuilt, no ports), the song
+  # rendered at build time through FluidSynth and compressed to Ogg Vorbis, and headless Chromium
+  # driven over the DevTools protocol for its tests.
+  emscripten fluidsynth vorbis-tools chromium python3-websocket
   sqlite3 python3 time
   python3-flask python3-waitress python3-pytest python3-hypothesis
   # The competition server's data layer and worker processes; its tests start a PostgreSQL

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds all configurations, and runs every test:
-# native unit tests and fuzz smoke runs; on the shipped 32-bit build the Win32 tests and every
+# native unit tests and fuzz smoke runs; the browser program in headless Chromium; on the shipped
+# 32-bit build the Win32 tests and every
 # end-to-end case under the 32-bit loader; on its 64-bit twin the Win32 tests and the end-to-end
 # cases where the word size matters; and the checks of both executables. Where the kernel cannot
 # start 32-bit programs the 32-bit runs skip, the summary says so in one loud line, and the 64-bit
@@ -12,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 "$root/scripts/install-deps.sh" || exit 1
-"$root/scripts/build.sh" native bench linux win32 win64 || { echo "BUILD FAILED"; exit 1; }
+"$root/scripts/build.sh" native bench linux web win32 win64 || { echo "BUILD FAILED"; exit 1; }
 
 # One template prefix per run, in the build folder; every Wine test copies it.
 export PLIMO_WINE_TEMPLATE="$root/build/wine-template"
@@ -63,6 +64,9 @@ else
   summary+=("replay files: the sanitizer and optimised runners DIFFER")
   failed=1
 fi
+
+# The browser program: the page served by our server, in headless Chromium.
+run_ctest web build/web ""
 
 # Whether this machine runs 32-bit programs at all: the probe program under the 32-bit loader.
 echo "== probing the 32-bit loader"

@@ -62,6 +62,9 @@ def parse_args(argv):
                    help="accepted-build record, or a folder of */accepted_build.json (repeatable; "
                         "default: build/ of the repository)")
     p.add_argument("--version", type=int, default=1, help="version number sent in every answer (default 1)")
+    p.add_argument("--web", metavar="DIR", type=Path, default=REPO_ROOT / "build" / "web",
+                   help="the browser program's build folder, served at /play/ once it holds the "
+                        "page (default: build/web of the repository)")
     p.add_argument("--threads", type=int, default=8,
                    help="request threads (per worker process with --workers; default 8)")
     p.add_argument("--workers", type=int, metavar="N",
@@ -241,7 +244,8 @@ def serve(args, where) -> int:
     config = ServerConfig(db=where, key=key, build_sources=build_sources, version=args.version,
                           pool_size=args.threads, trusted_proxies=args.trusted_proxy,
                           login_policy=LoginPolicy(first_delay=args.login_delay,
-                                                   lock_seconds=args.login_lock))
+                                                   lock_seconds=args.login_lock),
+                          web_dir=args.web)
     accepted = BuildTable(build_sources).builds()
 
     print(f"database: {shown_db}{' (created)' if created else ''}")
@@ -261,6 +265,8 @@ def serve(args, where) -> int:
         print("login limits: off")
     if args.trusted_proxy:
         print("client addresses: from X-Forwarded-For of " + ", ".join(map(str, args.trusted_proxy)))
+    if (args.web / "index.html").is_file():
+        print(f"browser page: /play/ from {args.web}")
     if args.host not in ("127.0.0.1", "localhost", "::1"):
         print("server: warning: plain HTTP; the member page receives passwords from the game "
               "unencrypted, so serve other machines only on a trusted network", file=sys.stderr)

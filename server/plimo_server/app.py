@@ -8,7 +8,7 @@ from dataclasses import dataclass, field
 
 from flask import Flask, render_template, request
 
-from . import filters, pages, registration
+from . import filters, pages, play, registration
 from .access_log import AccessLog
 from .body_limits import BodyLimits
 from .builds import BuildTable
@@ -32,6 +32,7 @@ class ServerConfig:
     pool_size: int = 8  # database connections a process keeps; its request threads share them
     trusted_proxies: list = field(default_factory=list)  # networks whose X-Forwarded-For counts
     login_policy: LoginPolicy = LoginPolicy()
+    web_dir: object = None  # the browser program's build folder, served at /play/; None: no page
 
 
 # A member page session ends after this, or at once when the member logs out or gets a new password.
@@ -72,6 +73,8 @@ def create_app(config: ServerConfig) -> Flask:
 
     app.register_blueprint(registration.bp)
     app.register_blueprint(pages.bp)
+    if config.web_dir is not None:
+        play.register(app, config.web_dir)
 
     @app.errorhandler(404)
     def not_found(_e):

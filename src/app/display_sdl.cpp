@@ -11,8 +11,8 @@
 #include "app/input_sdl.h"
 #include "shell/canvas_placement.h"
 #include "shell/shell_trace.h"
+#include "sys/drawn/event_keys.h"
 #include "sys/key_state.h"
-#include "sys/sdl/sdl_keys.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ int32_t chooseScale() {
 
 }  // namespace
 
-SdlDisplay::SdlDisplay(DrawnWindow& windowIn) : window(windowIn) {}
+SdlDisplay::SdlDisplay(DrawnWindow& windowIn) : window(windowIn), keys(windowIn, sys::reportKey) {}
 
 SdlDisplay::~SdlDisplay() {
   if (texture) SDL_DestroyTexture(texture);
@@ -111,30 +111,9 @@ void SdlDisplay::pumpEvents() {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        const bool down = event.type == SDL_KEYDOWN;
-        // The game hears its keys only while no menu or dialog has them; letting go always
-        // reaches it, so no key stays held.
-        const bool toGame =
-            window.gameHearsKeys() && !(event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
-        if (const int key = virtualKeyOf(event.key.keysym.sym); key && (toGame || !down))
-          sys::reportKey(key, down);
-        const ShellKeyEvent shellKey = shellKeyOf(event.key.keysym);
-        if (down && shellKey.key != ShellKey::None) {
-          window.key(shellKey);
-          altAlone = false;
-        }
-        // Alt pressed and let go on its own opens the menu, as in Windows.
         const SDL_Keycode sym = event.key.keysym.sym;
-        if (sym == SDLK_LALT || sym == SDLK_RALT) {
-          if (down) {
-            altAlone = true;
-          } else if (altAlone) {
-            ShellKeyEvent alt;
-            alt.key = ShellKey::Alt;
-            window.key(alt);
-            altAlone = false;
-          }
-        }
+        keys.key(event.type == SDL_KEYDOWN, virtualKeyOf(sym), shellKeyOf(event.key.keysym),
+                 sym == SDLK_LALT || sym == SDLK_RALT);
         break;
       }
       case SDL_TEXTINPUT:

@@ -6,6 +6,7 @@
 
 #include "shell/canvas_placement.h"
 #include "shell/drawn_window.h"
+#include "shell/key_routing.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -35,12 +36,12 @@ class SdlDisplay : public DrawnFront {
   int32_t canvasY(int32_t y) const { return renderer ? y : placement.canvasY(y); }
 
   DrawnWindow& window;
+  KeyRouting keys;
   SDL_Window* sdlWindow = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int32_t scale_ = 2;
   bool fullScreen = false;
-  bool altAlone = false;  // Alt is held and no other key was pressed since
   bool presentedOnce = false;
   CanvasPlacement placement;
   int32_t surfaceWidth = 0, surfaceHeight = 0;

@@ -73,6 +73,8 @@ class DrawnWindow : public GameWindowLink {
   // A message box over the window; the button chosen.
   sys::MessageAnswer askOver(const char* text, const char* caption, sys::MessageButtons buttons);
   bool dialogOpen() const { return !overlays.empty(); }
+  // Whether the game has drawn a frame into the picture yet (it sets the palette with each).
+  bool pictureDrawn() const { return wantedPalette != &defaultPalette; }
 
   // The whole window as it should look now.
   const RgbCanvas& compose();

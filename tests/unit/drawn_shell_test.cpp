@@ -11,10 +11,15 @@
 #include "resource_ids.h"
 #include "shell/canvas_placement.h"
 #include "shell/command_keys.h"
+#include "engine/mouse_device.h"
+#include "gfx/image.h"
 #include "shell/drawn_dialog.h"
+#include "shell/drawn_window.h"
+#include "shell/key_routing.h"
 #include "shell/menu_strip.h"
 #include "shell/shell_font.h"
 #include "shell/shell_layout.h"
+#include "sys/key_state.h"
 #include "sys/menu_bar.h"
 #include "sys/null/memory_menu.h"
 #include "sys/null/null_resources.h"
@@ -130,6 +135,13 @@ TEST_F(DrawnDialogTest, FieldsEditAtTheCursorTakeAtMost255CharactersAndAPassword
   // The caller's size bounds what it reads.
   dialog.itemText(IDC_REG_USER_NAME, text, 5);
   EXPECT_STREQ(text, "Anna");
+  // A space arrives as typed text, as every character does; the Space key, which the front ends
+  // report as well, types nothing more.
+  dialog.key(keyOf(ShellKey::Space));
+  dialog.typed(" ");
+  dialog.itemText(IDC_REG_USER_NAME, text, sizeof text);
+  EXPECT_STREQ(text, "Anna@example.com ");
+  dialog.key(keyOf(ShellKey::Backspace));
 
   dialog.key(keyOf(ShellKey::Tab));
   dialog.typed(std::string(300, 'x'));
@@ -246,6 +258,47 @@ TEST(CommandKeysTest, EveryMenuCommandHasAKeyThatGivesItAndALabel) {
     if (c.command) EXPECT_STRNE(keyLabelOf(c.command), "");
   }
   for (uint16_t command : {CMD_NEW_GAME, CMD_START_GAME}) EXPECT_STRNE(keyLabelOf(command), "");
+}
+
+std::vector<std::pair<int, bool>> gameHeard;
+void hearGameKey(int virtualKey, bool down) {
+  gameHeard.push_back({virtualKey, down});
+}
+
+TEST(KeyRoutingTest, TheGameHearsItsKeysWhenNothingElseHasThemAndAltAloneOpensTheMenu) {
+  layoutBytes(IDR_MAIN_MENU);  // the asset folder as the resources
+  Image screen;
+  screen.create(DrawnWindow::kPictureWidth, DrawnWindow::kPictureHeight);
+  MouseDevice mouse;
+  DrawnWindow window(&screen, &mouse);
+  ASSERT_TRUE(window.loadShell(IDR_MAIN_MENU));
+  gameHeard.clear();
+  KeyRouting keys(window, hearGameKey);
+  const ShellKeyEvent none;
+  ShellKeyEvent ctrlSpace = keyOf(ShellKey::Space);
+  ctrlSpace.ctrl = true;
+  keys.key(true, sys::kKeySpace, keyOf(ShellKey::Space), false);
+  keys.key(true, sys::kKeySpace, ctrlSpace, false);   // a shortcut is not the game's
+  keys.key(false, sys::kKeySpace, ctrlSpace, false);  // letting go always reaches it
+  // Alt pressed and let go alone opens the menu, which has the keys then.
+  keys.key(true, 0, none, true);
+  keys.key(false, 0, none, true);
+  EXPECT_FALSE(window.gameHearsKeys());
+  keys.key(true, sys::kKeyLeft, keyOf(ShellKey::Left), false);
+  keys.key(false, sys::kKeyLeft, keyOf(ShellKey::Left), false);
+  keys.key(true, 0, keyOf(ShellKey::Escape), false);
+  EXPECT_TRUE(window.gameHearsKeys());
+  // Alt with another key between is a shortcut, not the menu.
+  ShellKeyEvent altX = keyOf(ShellKey::Letter);
+  altX.letter = 'X';
+  altX.alt = true;
+  keys.key(true, 0, none, true);
+  keys.key(true, 0, altX, false);
+  keys.key(false, 0, none, true);
+  EXPECT_TRUE(window.gameHearsKeys());
+  EXPECT_EQ(gameHeard,
+            (std::vector<std::pair<int, bool>>{
+                {sys::kKeySpace, true}, {sys::kKeySpace, false}, {sys::kKeyLeft, false}}));
 }
 
 TEST(WrapTextTest, LinesBreakAtLineFeedsAndBetweenWords) {

@@ -20,6 +20,7 @@
 #include "headless_session.h"
 #include "base/kept_blocks.h"
 #include "heap_in_use.h"
+#include "key_script_run.h"
 #include "screen_png.h"
 #include "scripted_keys.h"
 #include "sys/null/null_resources.h"
@@ -259,7 +260,7 @@ int main(int argc, char** argv) {
 
   HeadlessSession session(args.session);
   Bot bot;
-  size_t nextEvent = 0;
+  KeyScriptRun script(events);
   // The heap in use on the first play frame of every new game (the title gives way to play):
   // the game is then in the same state each time, so the figure must come back. The blocks kept
   // for reuse (base/kept_blocks.h) are left out: their tables are bounded, and how full they are
@@ -270,8 +271,7 @@ int main(int argc, char** argv) {
   bool onTitle = std::strcmp(sceneName(session.game()), "title") == 0;
   for (uint32_t frame = 0; frame < args.frames; ++frame) {
     if (args.bot) bot.choose(session.game(), session.keys());
-    for (; nextEvent < events.size() && events[nextEvent].frame <= frame; ++nextEvent)
-      session.keys().set(events[nextEvent].key, events[nextEvent].down);
+    script.applyFor(frame, session.keys());
     session.step();
     const std::vector<uint8_t>& replay = session.game().recorder().finished();
     if (!args.recordFile.empty() && !recorded && !replay.empty()) {

@@ -1,7 +1,7 @@
 // Key states from the window's key events: down now, or pressed since the previous question for
 // that key (the semantics of the Win32 key state the game was written against).
+#include "sys/drawn/event_keys.h"
 #include "sys/key_state.h"
-#include "sys/sdl/sdl_keys.h"
 
 namespace sys {
 namespace {

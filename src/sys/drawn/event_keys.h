@@ -1,5 +1,6 @@
-// The SDL program's keyboard: the window's event pump reports the keys the game reads, the key
-// state seam answers from what it was told. Both run on the main thread.
+// The keyboard of the drawn front ends (the Linux and the browser programs): the window's event
+// pump reports the keys the game reads, the key state seam answers from what it was told. Both
+// run on the main thread.
 #pragma once
 
 namespace sys {

@@ -1,0 +1,53 @@
+"""The browser program's page at /play/: the files the web build leaves in its folder
+(build/web: index.html, plimo.js, plimo.wasm, song.ogg, icon.png), served from the same address as the
+registration, so the page's requests need no permission across origins. Nothing is there while
+the folder holds no page.
+
+Every answer says Cache-Control: no-cache, so a browser asks each time whether a file changed
+(an unchanged one comes back as 304 Not Modified) and never mixes a new page with an old module.
+A browser that takes gzip gets the build's gzip copy of a file (index.html.gz beside
+index.html) when there is one as new as the file."""
+
+from pathlib import Path
+
+from flask import Blueprint, abort, redirect, request, send_file
+
+CONTENT_TYPES = {
+    "index.html": "text/html",  # Flask adds "; charset=utf-8" to text types
+    "plimo.js": "text/javascript",
+    "plimo.wasm": "application/wasm",  # what compiling while it streams in requires
+    "song.ogg": "audio/ogg",
+    "icon.png": "image/png",
+}
+
+
+def register(app, folder) -> None:
+    folder = Path(folder)
+    bp = Blueprint("play", __name__)
+
+    @bp.get("/play")
+    def bare():
+        return redirect("/play/", code=308)
+
+    @bp.get("/play/", defaults={"name": "index.html"})
+    @bp.get("/play/<name>")
+    def page_file(name):
+        content_type = CONTENT_TYPES.get(name)
+        path = folder / name
+        if content_type is None or not path.is_file():
+            abort(404)
+        sent, encoding = path, None
+        packed = folder / (name + ".gz")
+        if ("gzip" in request.accept_encodings and packed.is_file()
+                and packed.stat().st_mtime >= path.stat().st_mtime):
+            sent, encoding = packed, "gzip"
+        response = send_file(sent, mimetype=content_type, conditional=True, etag=True,
+                             max_age=None)
+        response.headers.pop("Content-Disposition", None)
+        if encoding:
+            response.headers["Content-Encoding"] = encoding
+        response.headers["Vary"] = "Accept-Encoding"
+        response.headers["Cache-Control"] = "no-cache"
+        return response
+
+    app.register_blueprint(bp)

@@ -1,0 +1,53 @@
+// The browser program's window: the page's canvas showing the drawn window's canvas (scaled by the
+// page's style with crisp pixels), the page's key, pointer and focus events for the game and the
+// shell, and full screen through the Fullscreen API.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/input_web.h"
+#include "shell/drawn_window.h"
+#include "shell/key_routing.h"
+
+class WebDisplay : public DrawnFront {
+ public:
+  explicit WebDisplay(DrawnWindow& window);
+  ~WebDisplay() override;
+  WebDisplay(const WebDisplay&) = delete;
+  WebDisplay& operator=(const WebDisplay&) = delete;
+
+  // Takes the page's canvas and starts listening to the page; false (with the reason on the
+  // console) when the page has no canvas to draw into.
+  bool open();
+  // Hands every event that came since to the drawn window and the key state. The browser's
+  // events arrive only while the program waits, so a pass that has not waited for a while waits
+  // a moment here.
+  void pumpEvents() override;
+  // Follows the full-screen wish, then shows the composed canvas.
+  void present() override;
+
+  // An event as the page's handlers receive it, kept until the next pump.
+  struct PageEvent {
+    enum Kind { KeyDown, KeyUp, PointerMove, PointerDown, PointerUp, Wheel, Focus, Blur };
+    Kind kind = KeyDown;
+    PageKey key;
+    int32_t x = 0, y = 0;  // canvas position
+    int32_t button = 0;    // 1 left, 2 right
+    int32_t lines = 0;     // wheel: lines down
+  };
+  void queue(const PageEvent& event) { events.push_back(event); }
+  DrawnWindow& drawnWindow() { return window; }
+
+ private:
+  void handle(const PageEvent& event);
+  void followFullScreenWish();
+
+  DrawnWindow& window;
+  KeyRouting keys;
+  std::vector<PageEvent> events;
+  std::vector<uint32_t> pixels;  // the canvas in the page's byte order (r, g, b, a)
+  bool fullScreen = false;
+  bool presentedOnce = false;
+};

@@ -1,0 +1,47 @@
+// The frame clock in the browser: milliseconds of the page's high-resolution clock, and a sleep
+// that hands the main thread back to the browser for its time (the program is built with
+// Asyncify, so the blocking main loop and the dialogs' loops run unchanged, and the page's events
+// are handled while they wait).
+#include <emscripten.h>
+
+#include <cstdint>
+
+#include "sys/clock.h"
+#include "sys/web/web_clock.h"
+
+namespace sys {
+namespace {
+
+double waitEnded = emscripten_get_now();
+double waited = 0;
+
+class WebClock : public Clock {
+ public:
+  uint32_t now() override { return uint32_t(uint64_t(emscripten_get_now())); }
+  // The browser's timers keep to a few milliseconds, which the 40 ms frame does not notice.
+  void sleep(uint32_t ms) override {
+    const double start = emscripten_get_now();
+    emscripten_sleep(ms);
+    waitEnded = emscripten_get_now();
+    waited += waitEnded - start;
+  }
+  void useFinestPeriod() override {}
+};
+
+}  // namespace
+
+double webMsSinceWait() {
+  return emscripten_get_now() - waitEnded;
+}
+
+double webMsWaited() {
+  return waited;
+}
+
+template <>
+Clock& platform<Clock>() {
+  static WebClock instance;
+  return instance;
+}
+
+}  // namespace sys

@@ -1,0 +1,44 @@
+#!/usr/bin/python3
+"""Writes the browser program's page into its build folder: index.html from the page's source
+with the module's byte count filled in (the progress bar counts against it, also when the server
+sends the module compressed), the game's icon (icon.png, from the asset folder), and a gzip copy
+beside each file that compresses (the module, its JavaScript, the page), which the server sends
+to browsers that accept gzip.
+
+Usage: make_page.py INDEX_HTML ASSET_DIR BUILD_DIR"""
+
+import gzip
+import sys
+from pathlib import Path
+
+COMPRESSED = ("index.html", "plimo.js", "plimo.wasm")
+
+
+def write_if_changed(path: Path, data: bytes) -> None:
+    if not path.exists() or path.read_bytes() != data:
+        path.write_bytes(data)
+
+
+def main(argv):
+    if len(argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    source, assets, folder = Path(argv[1]), Path(argv[2]), Path(argv[3])
+    module = folder / "plimo.wasm"
+    if not module.exists():
+        print(f"make_page.py: {module} is missing", file=sys.stderr)
+        return 1
+    page = source.read_text(encoding="utf-8").replace("@PLIMO_WASM_BYTES@",
+                                                      str(module.stat().st_size))
+    write_if_changed(folder / "index.html", page.encode("utf-8"))
+    write_if_changed(folder / "icon.png", (assets / "icon_341_32.png").read_bytes())
+    for name in COMPRESSED:
+        data = (folder / name).read_bytes()
+        # Written every time, even the same bytes: the server sends a copy only while it is as
+        # new as its file, and the file may have been written again with the same bytes.
+        (folder / (name + ".gz")).write_bytes(gzip.compress(data, compresslevel=9, mtime=0))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
