@@ -53,7 +53,7 @@ set(PLIMO_WEB_LINK_OPTIONS
     # The page calls the module's functions directly: ccall would wait for the main loop's
     # current wait to finish, which it never does.
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_plimo_run_keys,_plimo_game_state
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_plimo_run_keys,_plimo_game_state,_plimo_replay_summary
     --pre-js ${PLIMO_WEB_PRE_JS})
 foreach(library ${PLIMO_WEB_JS_LIBRARIES})
   list(APPEND PLIMO_WEB_LINK_OPTIONS --js-library ${library})

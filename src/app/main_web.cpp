@@ -5,8 +5,11 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstring>
+
 #include "app/display_web.h"
 #include "app/drawn_program.h"
+#include "app/watch_replay_web.h"
 #include "sys/web/web_clock.h"
 
 namespace {
@@ -42,7 +45,13 @@ const char* onBeforeUnload(int, const void*, void*) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // A recorded game to watch (/play/?replay=<id>): the page hands it over as a file.
+  if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) {
+    const int code = watchReplayWeb(argv[2]);
+    web_program_ended(code);
+    return code;
+  }
   int code = 0;
   {
     DrawnProgram program(kTitle);

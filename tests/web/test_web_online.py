@@ -1,7 +1,8 @@
 """A registration through the page: a finished game's score offered, the registration dialog
 filled from the keyboard, sent with fetch() to the server the page came from, and stored there;
 the page keeps "lastLogin" in localStorage and the password nowhere, and the member page opens in
-a new tab."""
+a new tab. The game's replay went with it: the server's verifier, playing it with the native
+runner, finds the same score, and the page plays it again for anyone at /play/?replay=<id>."""
 
 import time
 import unittest
@@ -30,6 +31,7 @@ def identity_text(hex_bytes):
 class WebRegistrationTest(WebTestCase):
     def setUp(self):
         super().setUp()
+        self.server.start_verifier()
         self.page.send("Page.addScriptToEvaluateOnNewDocument", source=RECORD_TABS)
         self.load()
 
@@ -96,6 +98,23 @@ class WebRegistrationTest(WebTestCase):
         for name, value in stored.items():
             self.assertNotIn(PASSWORD, name + value)
         self.assertNotIn(PASSWORD, str(self.trace()))
+
+        marked = wait_until(lambda: self.server.registrations()[0]["verification"] != "pending",
+                            timeout=120, interval=0.5)
+        self.assertTrue(marked, "the verifier did not mark the registration")
+        row = self.server.registrations()[0]
+        self.assertEqual((row["verification"], row["verification_reason"]), ("verified", None))
+        # Watched in the page in its own time, to the same game over.
+        self.page.navigate("%s/play/?replay=%d" % (self.server.address, row["id"]))
+        self.page.wait("window.plimo.started || window.plimo.error", timeout=60)
+        self.assertIsNone(self.page.evaluate("window.plimo.error"))
+        self.wait_scene("play", timeout=20)
+        watched = self.page.wait("window.plimo.replay", timeout=300, interval=0.5)
+        self.assertEqual((watched["finished"], watched["score"]), (True, score))
+        self.assertEqual(self.scene(), "interlude")
+        self.assertIn("a score of %d" % score,
+                      self.page.evaluate("document.getElementById('watching').textContent"))
+        self.screenshot("replay-watched")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """The page around the game: everything it loads comes from its own address (the module with the
 type browsers compile while it streams, compressed where that helps), its title, progress bar and
-line of keys, and a plain message instead of the game where the browser lacks what it needs."""
+line of keys, and a plain message instead of the game where the browser lacks what it needs or
+the recorded game asked for cannot be had."""
 
 import unittest
 
@@ -48,6 +49,15 @@ class WebPageTest(WebTestCase):
                 self.screenshot("without-" + missing)
                 self.page.send("Page.removeScriptToEvaluateOnNewDocument",
                                identifier=added["identifier"])
+
+    def test_a_recorded_game_that_cannot_be_had_is_told_so(self):
+        for query, says in [("?replay=987654", "There is no recorded game 987654."),
+                            ("?replay=../version.asp", "This address names no recorded game."),
+                            ("?replay=0", "This address names no recorded game.")]:
+            with self.subTest(query=query):
+                self.page.navigate(self.server.address + "/play/" + query)
+                self.assertEqual(self.page.wait("window.plimo.error", timeout=20), says)
+                self.assertFalse(self.page.evaluate("window.plimo.started"))
 
 
 if __name__ == "__main__":

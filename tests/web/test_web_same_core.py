@@ -1,6 +1,7 @@
 """One core: the same key file played by the browser program's module in Chromium and by the
 native headless runner gives the same game at the same frame: the same summary, the same trace
-line for every frame, and the same picture (the same PNG bytes, from the same writer).
+line for every frame, and the same picture (the same PNG bytes, from the same writer); and the
+replays of the bot's games play to the runner's summary (score, frames, final digest) in both.
 
 The page loaded with ?headless keeps the game from starting and runs the runner's session in
 the module instead (window.plimo.runKeys, tools/headless/key_run_web.cpp)."""
@@ -9,13 +10,15 @@ import base64
 import json
 import os
 import subprocess
+import sys
 import tempfile
 import unittest
 
-from web_harness import HERE, REPO, WebTestCase
+from web_harness import HERE, REPO, RUNNER, WebTestCase
 
-RUNNER = os.environ.get("PLIMO_HEADLESS_RUNNER",
-                        os.path.join(REPO, "build", "native", "plimo_headless"))
+sys.path.insert(0, os.path.join(REPO, "tests", "game"))
+from replay_across import GAMES  # noqa: E402
+
 KEYS = os.path.join(HERE, "same_core.keys")
 GAME_FIELDS = ("frames", "scene", "level", "lives", "score", "levelsCleared", "livesLost")
 
@@ -65,6 +68,28 @@ class SameCoreTest(WebTestCase):
                 self.assertEqual(web_png, png, "the pictures of frame %d differ" % (frames - 1))
         self.assertGreater(summary["score"], 0)
         self.assertGreater(summary["livesLost"], 3)
+
+    def test_the_bot_s_replays_play_to_the_runner_s_summary(self):
+        if not os.access(RUNNER, os.X_OK):
+            self.skipTest("no headless runner at %s" % RUNNER)
+        for seed, level, frames in GAMES:
+            with self.subTest(seed=seed, level=level), tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "game.rpl")
+                subprocess.run([RUNNER, "--bot", "--seed", str(seed), "--level", str(level),
+                                "--frames", str(frames), "--record", path],
+                               check=True, capture_output=True)
+                played = subprocess.run([RUNNER, "--replay", path], check=True,
+                                        capture_output=True, text=True)
+                expected = json.loads(played.stdout.strip().splitlines()[-1])
+                self.assertTrue(expected["finished"])
+                with open(path, "rb") as replay:
+                    data = base64.b64encode(replay.read()).decode()
+                web = self.page.evaluate("window.plimo.replaySummary(%s)" % json.dumps(data))
+                self.assertEqual(web, expected)
+        # What is not a replay is refused with its reason, and the module goes on.
+        garbage = base64.b64encode(b"PLRP" + bytes(60)).decode()
+        self.assertEqual(self.page.evaluate("window.plimo.replaySummary(%s)" % json.dumps(garbage)),
+                         {"error": "unreadable replay"})
 
 
 if __name__ == "__main__":

@@ -8,7 +8,8 @@ and does into window.plimo.trace (the page's ?trace), the same lines PLIMO_SHELL
 elsewhere, and window.plimo.state() gives the running game as the headless runner traces a frame.
 
 Environment (set by ctest, see tests/web/tests.cmake): PLIMO_WEB_DIR, PLIMO_ASSETS,
-PLIMO_ARTEFACTS (folder for screenshots). Runs under Debian's /usr/bin/python3."""
+PLIMO_ARTEFACTS (folder for screenshots), PLIMO_HEADLESS_RUNNER (the runner the server's verifier
+plays replays with). Runs under Debian's /usr/bin/python3."""
 
 import base64
 import os
@@ -26,6 +27,8 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 SERVER = os.path.join(REPO, "scripts", "server.sh")
 ASSETS = os.environ.get("PLIMO_ASSETS", os.path.join(REPO, "build", "native", "assets"))
 WEB_DIR = os.environ.get("PLIMO_WEB_DIR", os.path.join(REPO, "build", "web"))
+RUNNER = os.environ.get("PLIMO_HEADLESS_RUNNER",
+                        os.path.join(REPO, "build", "native", "plimo_headless"))
 PALETTE_BITMAPS = {"play": "bitmap_139.bmp", "title": "bitmap_140.bmp",
                    "interlude": "bitmap_141.bmp"}
 CANVAS_WIDTH, CANVAS_HEIGHT, STRIP_HEIGHT = 552, 335, 16
@@ -65,6 +68,15 @@ class CompetitionServer:
                 return
         raise AssertionError("the competition server did not start; see %s" % self.log_path)
 
+    def start_verifier(self):
+        """A verifier process of the server's, playing each replay again with the runner."""
+        log = open(os.path.join(os.path.dirname(self.db), "verifier.log"), "w")
+        # The sanitizer build's runner reserves more address space than a memory limit allows.
+        self.verifier = subprocess.Popen([SERVER, "--verifier", "--db", self.db, "--runner", RUNNER,
+                                          "--runner-memory", "0", "--poll", "0.5"],
+                                         stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+
     def registrations(self):
         with sqlite3.connect(self.db) as conn:
             conn.row_factory = sqlite3.Row
@@ -76,6 +88,10 @@ class CompetitionServer:
             return log.read()
 
     def stop(self):
+        verifier = getattr(self, "verifier", None)
+        if verifier and verifier.poll() is None:
+            verifier.terminate()
+            verifier.wait(timeout=30)
         if self.process.poll() is None:
             self.process.terminate()
             self.process.wait(timeout=10)

@@ -8,6 +8,12 @@ Module["preRun"].push(function() {
   if (Module["wasmBinary"]) FS.writeFile("/plimo.wasm", new Uint8Array(Module["wasmBinary"]));
 });
 
+// A recorded game the page fetched to be watched (Module.plimoReplay, bytes), as the file its
+// arguments name (--replay /replay.plrp).
+Module["preRun"].push(function() {
+  if (Module["plimoReplay"]) FS.writeFile("/replay.plrp", Module["plimoReplay"]);
+});
+
 // A page that gives Module.plimoTrace an array gets every line the drawn shell traces (tests and
 // automation read it, as PLIMO_SHELL_TRACE's file elsewhere), parsed, pushed onto it.
 Module["preRun"].push(function() {
