@@ -8,6 +8,8 @@
 #   linux   - the Linux program alone, optimised (build/linux/plimo); its assets come from native
 #   web     - the browser program through Debian's emscripten (build/web: index.html, plimo.js,
 #             plimo.wasm, song.ogg); its assets come from native
+# A name may be followed by the targets to build there instead of all of them:
+# bench:plimo_headless,plimo_bench
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -33,7 +35,10 @@ configure() {
     cmake -S . -B "$dir" "${online_test_settings[@]}" >/dev/null
 }
 
-for config in "${configs[@]}"; do
+for wanted in "${configs[@]}"; do
+  config=${wanted%%:*}
+  targets=()
+  [ "$config" = "$wanted" ] || IFS=, read -ra targets <<<"${wanted#*:}"
   case "$config" in
     native)
       CC=clang CXX=clang++ configure build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -67,5 +72,5 @@ for config in "${configs[@]}"; do
       ;;
   esac
   echo "== building $config"
-  ninja -C "build/$config" -j "$jobs"
+  ninja -C "build/$config" -j "$jobs" "${targets[@]}"
 done
