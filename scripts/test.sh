@@ -37,27 +37,6 @@ run_ctest() {
   rm -f "$log"
   [ "$status" -eq 0 ] || failed=1
 }
-# The same for a configuration whose tests run in the background beside the ones that follow:
-# start_ctest begins it, finish_ctest waits for it and shows its log.
-start_ctest() {
-  local name=$1 dir=$2
-  shift 3
-  echo "== testing $name (beside the others; its log follows theirs)"
-  bg_log=$(mktemp)
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@") >"$bg_log" 2>&1 &
-  bg_pid=$!
-}
-finish_ctest() {
-  local name=$1 note=$3
-  wait "$bg_pid"
-  local status=$?
-  echo "== testing $name (ran beside the others)"
-  cat "$bg_log"
-  summary+=("$(python3 "$root/scripts/ctest_summary.py" "$name" "$bg_log" "$note")")
-  rm -f "$bg_log"
-  [ "$status" -eq 0 ] || failed=1
-}
-
 # The server's tests share nothing with the others (their own ports, databases and cluster), and
 # the end-to-end cases spend most of their time waiting for the game: they run side by side.
 server_log=$(mktemp)
@@ -88,9 +67,9 @@ else
   failed=1
 fi
 
-# The browser program: the page served by our server, in headless Chromium. Its own server on a
-# port of its own and its own browser: it runs beside the Windows programs' tests.
-start_ctest web build/web ""
+# The browser program: the page served by our server, in headless Chromium. (Beside the Windows
+# programs' tests it gains nothing on two cores, and the emulated 32-bit mixing falls behind.)
+run_ctest web build/web ""
 
 # Whether this machine runs 32-bit programs at all: the probe program under the 32-bit loader.
 echo "== probing the 32-bit loader"
@@ -117,8 +96,6 @@ if [ "$probe_status" -eq 77 ]; then
 else
   run_ctest win64 build/win64 "the bitness-sensitive cases; the others ran on win32" -LE shipped_only
 fi
-
-finish_ctest web build/web ""
 
 echo "== server tests (ran beside the others)"
 wait "$server_pid"
