@@ -146,20 +146,61 @@ void Image::buildCollisionMasks() {
   for (int s = 0; s < 8; ++s) {
     // Pictures redrawn every frame (the harpoons') keep their mask memory from frame to frame.
     std::unique_ptr<CollisionMask> mask = std::move(masks[s]);
-    if (!mask || !mask->data || mask->bytesPerRow() != bytesPerRow || mask->height != height()) {
+    if (!mask || !mask->data || mask->bytesPerRow() != bytesPerRow || mask->height != height() ||
+        mask->stride != bytesPerRow) {
       mask = std::make_unique<CollisionMask>();
       mask->resize(bytesPerRow, height());
       // Without the memory for it the picture has no mask, and its tests fall back to the box.
-      if (!mask->data) continue;
-    }
-    mask->fill(0);
-    for (int32_t y = 0; y < height(); ++y) {
-      const uint8_t* row = pixels.row(y);
-      uint8_t* bits = mask->row(y);
-      for (int32_t x = s; x < width(); ++x)
-        if (row[x] != kTransparentIndex) bits[(x - s) / 8] |= uint8_t(1u << ((x - s) % 8));
+      if (!mask->data) mask.reset();
     }
     masks[s] = std::move(mask);
+  }
+  // The unshifted mask from the pixels, eight at a time; the spare byte stays 0.
+  CollisionMask* unshifted = masks[0].get();
+  const int32_t fullBytes = width() / 8;
+  if (unshifted) {
+    for (int32_t y = 0; y < height(); ++y) {
+      const uint8_t* row = pixels.row(y);
+      uint8_t* bits = unshifted->row(y);
+      for (int32_t k = 0; k < fullBytes; ++k) {
+        const uint8_t* p = row + 8 * k;
+        bits[k] = uint8_t((p[0] != kTransparentIndex) | (p[1] != kTransparentIndex) << 1 |
+                          (p[2] != kTransparentIndex) << 2 | (p[3] != kTransparentIndex) << 3 |
+                          (p[4] != kTransparentIndex) << 4 | (p[5] != kTransparentIndex) << 5 |
+                          (p[6] != kTransparentIndex) << 6 | (p[7] != kTransparentIndex) << 7);
+      }
+      for (int32_t k = fullBytes; k < bytesPerRow; ++k) {
+        uint8_t byte = 0;
+        for (int32_t x = 8 * k; x < width() && x < 8 * k + 8; ++x)
+          if (row[x] != kTransparentIndex) byte |= uint8_t(1u << (x - 8 * k));
+        bits[k] = byte;
+      }
+    }
+  }
+  // Bit j of mask s is pixel j + s: each shifted mask is the unshifted one moved down by s bits
+  // across its bytes (the pixels are read once, not eight times, as the harpoons' pictures are
+  // remade every frame). Rows lie end to end, so the whole mask moves at once and each row's
+  // spare byte, which took bits of the next row, is cleared after.
+  for (int s = 1; s < 8; ++s) {
+    CollisionMask* mask = masks[s].get();
+    if (!mask) continue;
+    if (!unshifted) {
+      // The unshifted mask had no memory: this one from the pixels.
+      for (int32_t y = 0; y < height(); ++y) {
+        const uint8_t* row = pixels.row(y);
+        uint8_t* bits = mask->row(y);
+        for (int32_t k = 0; k < bytesPerRow; ++k) bits[k] = 0;
+        for (int32_t x = s; x < width(); ++x)
+          if (row[x] != kTransparentIndex) bits[(x - s) / 8] |= uint8_t(1u << ((x - s) % 8));
+      }
+      continue;
+    }
+    const uint8_t* from = unshifted->data;
+    uint8_t* bits = mask->data;
+    const int32_t count = bytesPerRow * height();
+    for (int32_t i = 0; i + 1 < count; ++i)
+      bits[i] = uint8_t((from[i] >> s) | (from[i + 1] << (8 - s)));
+    for (int32_t y = 0; y < height(); ++y) bits[y * bytesPerRow + bytesPerRow - 1] = 0;
   }
 }
 

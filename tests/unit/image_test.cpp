@@ -186,16 +186,27 @@ TEST(ImageTest, CollisionMasksHoldTheOpaqueShapeShiftedEightWays) {
   EXPECT_EQ(twelve.masks[7]->bytesPerRow(), 3);
   EXPECT_EQ(twelve.masks[7]->height, 12);
 
+  // A picture redrawn and rebuilt in place (as the harpoons' are every frame) keeps no bit of
+  // its former shape.
   auto sprite = spriteLike(21, 13);
   sprite->buildCollisionMasks();
-  for (int s = 0; s < 8; ++s)
-    for (int32_t y = 0; y < 13; ++y)
-      for (int32_t bit = 0; bit < 8 * sprite->masks[s]->bytesPerRow(); ++bit) {
-        const int32_t x = bit + s;
-        const bool opaque = x < 21 && sprite->pixels.get(x, y) != T;
-        const bool set = (sprite->masks[s]->get(bit / 8, y) >> (bit % 8)) & 1;
-        ASSERT_EQ(set, opaque) << "mask " << s << " pixel " << x << ", " << y;
-      }
+  for (const bool redrawn : {false, true}) {
+    if (redrawn) {
+      for (int32_t y = 0; y < 13; ++y)
+        for (int32_t x = 0; x < 21; ++x)
+          sprite->pixels.set(x, y, (x * 3 + y) % 4 == 0 ? 5 : T);
+      sprite->buildCollisionMasks();
+    }
+    for (int s = 0; s < 8; ++s)
+      for (int32_t y = 0; y < 13; ++y)
+        for (int32_t bit = 0; bit < 8 * sprite->masks[s]->bytesPerRow(); ++bit) {
+          const int32_t x = bit + s;
+          const bool opaque = x < 21 && sprite->pixels.get(x, y) != T;
+          const bool set = (sprite->masks[s]->get(bit / 8, y) >> (bit % 8)) & 1;
+          ASSERT_EQ(set, opaque) << "mask " << s << " pixel " << x << ", " << y
+                                 << (redrawn ? " after the redraw" : "");
+        }
+  }
 }
 
 TEST(ImageTest, QuarterTurnsAndMirror) {
