@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "shell/shell_colours.h"
 #include "shell/shell_font.h"
 #include "shell/shell_trace.h"
 
@@ -17,15 +18,6 @@ int32_t unitsToPixels(int32_t units) {
 
 constexpr int32_t kBorder = 2;
 constexpr int32_t kScrollBarWidth = 14;
-
-const Rgb kFace = rgb(192, 192, 192);
-const Rgb kLight = rgb(255, 255, 255);
-const Rgb kShadow = rgb(128, 128, 128);
-const Rgb kDark = rgb(0, 0, 0);
-const Rgb kWhite = rgb(255, 255, 255);
-const Rgb kText = rgb(0, 0, 0);
-const Rgb kTitleBar = rgb(0, 0, 128);
-const Rgb kTitleText = rgb(255, 255, 255);
 
 constexpr uint16_t kOk = 1, kCancelId = 2, kYes = 6, kNo = 7;
 
@@ -47,6 +39,27 @@ DrawnDialog::DrawnDialog(const DialogLayout& layout, const ShellFont& fontIn, Di
   // As in a Windows dialog, the first control that takes the focus has it at first.
   moveFocus(1);
   placeIn(w, h);
+}
+
+bool DrawnDialog::messageBoxAnswer(uint16_t command, sys::MessageButtons buttons,
+                                   sys::MessageAnswer& answer) {
+  switch (buttons) {
+    case sys::MessageButtons::Ok:
+      // Its only button is also what Escape and the close box mean.
+      if (command != kOk && command != kCancelId) return false;
+      answer = sys::MessageAnswer::Ok;
+      return true;
+    case sys::MessageButtons::OkCancel:
+      if (command != kOk && command != kCancelId) return false;
+      answer = command == kOk ? sys::MessageAnswer::Ok : sys::MessageAnswer::Cancel;
+      return true;
+    case sys::MessageButtons::YesNo:
+      // No Cancel button: Escape and the close box do nothing.
+      if (command != kYes && command != kNo) return false;
+      answer = command == kYes ? sys::MessageAnswer::Yes : sys::MessageAnswer::No;
+      return true;
+  }
+  return false;
 }
 
 std::unique_ptr<DrawnDialog> DrawnDialog::messageBox(const char* text, const char* caption,
@@ -382,9 +395,9 @@ void DrawnDialog::draw(RgbCanvas& canvas) const {
   canvas.frameRect(x, y, w, h, kLight, kDark);
   canvas.frameRect(x + 1, y + 1, w - 2, h - 2, kFace, kShadow);
   const int32_t barX = x + kBorder, barY = y + kBorder, barW = w - 2 * kBorder;
-  canvas.fillRect(barX, barY, barW, kTitleHeight, kTitleBar);
-  font.draw(canvas, barX + 4, barY + 2, title, kTitleText, barX, barY, barX + barW - kTitleHeight,
-            barY + kTitleHeight);
+  canvas.fillRect(barX, barY, barW, kTitleHeight, kHighlight);
+  font.draw(canvas, barX + 4, barY + 2, title, kHighlightText, barX, barY,
+            barX + barW - kTitleHeight, barY + kTitleHeight);
   if (style & kStyleSystemMenu) {
     const int32_t size = kTitleHeight - 4;
     const int32_t bx = barX + barW - 2 - size, by = barY + 2;

@@ -42,6 +42,10 @@ class DrawnDialog : public DialogView {
   static std::unique_ptr<DrawnDialog> messageBox(const char* text, const char* caption,
                                                  sys::MessageButtons buttons, const ShellFont& font,
                                                  DialogHost& host);
+  // A message box's answer to a command of its buttons; false while the box stays open (any
+  // other command, and Escape or the close box where the box has no Cancel).
+  static bool messageBoxAnswer(uint16_t command, sys::MessageButtons buttons,
+                               sys::MessageAnswer& answer);
 
   void setTitle(const char* text) override { title = text ? text : ""; }
   void setItemText(int32_t id, const char* text) override;

@@ -8,42 +8,10 @@
 #include "gfx/image.h"
 #include "platform/caption_button.h"
 #include "shell/command_keys.h"
+#include "shell/shell_colours.h"
 #include "shell/shell_layout.h"
 #include "shell/shell_trace.h"
 #include "sys/clock.h"
-
-namespace {
-
-const Rgb kFace = rgb(192, 192, 192);
-const Rgb kLight = rgb(255, 255, 255);
-const Rgb kShadow = rgb(128, 128, 128);
-const Rgb kDark = rgb(0, 0, 0);
-const Rgb kText = rgb(0, 0, 0);
-
-constexpr uint16_t kOk = 1, kCancel = 2, kYes = 6, kNo = 7;
-
-// A message box's answer to a command of its buttons; the box stays open for any other.
-bool answerOf(uint16_t command, sys::MessageButtons buttons, sys::MessageAnswer& answer) {
-  switch (buttons) {
-    case sys::MessageButtons::Ok:
-      // Its only button is also what Escape and the close box mean.
-      if (command != kOk && command != kCancel) return false;
-      answer = sys::MessageAnswer::Ok;
-      return true;
-    case sys::MessageButtons::OkCancel:
-      if (command != kOk && command != kCancel) return false;
-      answer = command == kOk ? sys::MessageAnswer::Ok : sys::MessageAnswer::Cancel;
-      return true;
-    case sys::MessageButtons::YesNo:
-      // No Cancel button: Escape and the close box do nothing.
-      if (command != kYes && command != kNo) return false;
-      answer = command == kYes ? sys::MessageAnswer::Yes : sys::MessageAnswer::No;
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 DrawnWindow::DrawnWindow(Image* screenIn, MouseDevice* mouseIn)
     : screen(screenIn), mouse(mouseIn), strip(font), canvas(kCanvasWidth, kCanvasHeight) {
@@ -124,7 +92,7 @@ sys::MessageAnswer DrawnWindow::askOver(const char* text, const char* caption,
     sys::MessageAnswer* answer;
     void open(DialogView&) override {}
     void command(DialogView& view, int32_t id) override {
-      if (answerOf(uint16_t(id), buttons, *answer)) view.end();
+      if (DrawnDialog::messageBoxAnswer(uint16_t(id), buttons, *answer)) view.end();
     }
   } logic;
   logic.buttons = buttons;

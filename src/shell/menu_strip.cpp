@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "shell/command_keys.h"
+#include "shell/shell_colours.h"
 #include "shell/shell_font.h"
 #include "sys/menu_bar.h"
 
@@ -12,13 +13,6 @@ namespace {
 
 constexpr int32_t kItemHeight = 16;
 constexpr int32_t kPadding = 8;
-const Rgb kFace = rgb(192, 192, 192);
-const Rgb kLight = rgb(255, 255, 255);
-const Rgb kShadow = rgb(128, 128, 128);
-const Rgb kDark = rgb(0, 0, 0);
-const Rgb kText = rgb(0, 0, 0);
-const Rgb kHot = rgb(0, 0, 128);
-const Rgb kHotText = rgb(255, 255, 255);
 
 std::string lower(std::string text) {
   for (char& c : text) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -206,8 +200,8 @@ void MenuStrip::draw(RgbCanvas& canvas) const {
     const Entry& e = d.items[k];
     const int32_t iy = box.y + 2 + int32_t(k) * kItemHeight;
     const bool isHot = int32_t(k) == hot;
-    if (isHot) canvas.fillRect(box.x + 2, iy, box.width - 4, kItemHeight, kHot);
-    const Rgb colour = isHot ? kHotText : kText;
+    if (isHot) canvas.fillRect(box.x + 2, iy, box.width - 4, kItemHeight, kHighlight);
+    const Rgb colour = isHot ? kHighlightText : kText;
     font.draw(canvas, box.x + kPadding, iy + 1, e.text, colour);
     const std::string label = labelFor(e.text, e.command);
     font.draw(canvas, box.x + box.width - kPadding - ShellFont::width(label.size()), iy + 1, label,
