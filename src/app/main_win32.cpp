@@ -8,14 +8,13 @@
 #include "app/button_column.h"
 #include "app/commands.h"
 #include "app/dialog_steps.h"
-#include "app/last_login.h"
 #include "app/main_loop_pass.h"
 #include "app/message_dialogs.h"
 #include "app/online_steps.h"
-#include "app/pending_score.h"
 #include "app/replay_command.h"
 #include "app/services.h"
 #include "app/settings_store.h"
+#include "app/start_up.h"
 #include "game/game.h"
 #include "platform/game_window.h"
 #include "resource_ids.h"
@@ -44,26 +43,11 @@ class WindowDialogs : public ShellDialogs {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   // The one switch: a replay played without a window, for the tests and the server's tools.
   if (const std::optional<int> code = runReplayCommand(commandLine)) return *code;
-  AppState& app = appState();
-  app.infoRequested = false;
-  app.registerQueryRequested = false;
-  app.registrationRequested = false;
-  app.musicOn = true;
-  app.soundFxOn = true;
-
-  char keyPath[200];
-  settingsKeyPath(kTitle, keyPath, sizeof keyPath);
-  settingsStore().open(keyPath);
-
+  startApplicationState(kTitle);
   // An Enter still held from starting the program must not reach the game.
   while (sys::use<sys::KeyState>().downOrPressed(sys::kKeyReturn)) {
   }
-
-  readLastLogin(settingsStore(), app);
-  setUpRegistrationRequest();
-  pendingScore().set(0);
-  app.pendingPlayTime = 0;
-  app.storedPlayTime = settingsStore().readDword("time");
+  readStartSettings();
 
   Services& shared = services();
   auto window =
@@ -81,6 +65,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
 
   auto game = std::make_unique<Game>(shared.forGame());
   game->attachWindow(window.get());
+  AppState& app = appState();
   app.infoTitle = nullptr;
   app.infoBody = nullptr;
   WindowDialogs dialogs(*window, *game);
