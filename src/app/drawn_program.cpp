@@ -5,18 +5,33 @@
 #include "app/button_column.h"
 #include "app/commands.h"
 #include "app/dialog_steps.h"
+#include "app/last_login.h"
 #include "app/main_loop_pass.h"
 #include "app/online_steps.h"
+#include "app/pending_score.h"
 #include "app/services.h"
 #include "app/settings_store.h"
-#include "app/start_up.h"
 #include "game/game.h"
 #include "resource_ids.h"
 #include "text/built_in_catalogue.h"
 
 DrawnProgram::DrawnProgram(const char* title) {
-  startApplicationState(title);
-  readStartSettings();
+  AppState& app = appState();
+  app.infoRequested = false;
+  app.registerQueryRequested = false;
+  app.registrationRequested = false;
+  app.musicOn = true;
+  app.soundFxOn = true;
+
+  char keyPath[200];
+  settingsKeyPath(title, keyPath, sizeof keyPath);
+  settingsStore().open(keyPath);
+
+  readLastLogin(settingsStore(), app);
+  setUpRegistrationRequest();
+  pendingScore().set(0);
+  app.pendingPlayTime = 0;
+  app.storedPlayTime = settingsStore().readDword("time");
 
   Services& shared = services();
   shared.screen.create(DrawnWindow::kPictureWidth, DrawnWindow::kPictureHeight);

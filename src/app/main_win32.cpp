@@ -8,13 +8,14 @@
 #include "app/button_column.h"
 #include "app/commands.h"
 #include "app/dialog_steps.h"
+#include "app/last_login.h"
 #include "app/main_loop_pass.h"
 #include "app/message_dialogs.h"
 #include "app/online_steps.h"
+#include "app/pending_score.h"
 #include "app/replay_command.h"
 #include "app/services.h"
 #include "app/settings_store.h"
-#include "app/start_up.h"
 #include "game/game.h"
 #include "platform/game_window.h"
 #include "resource_ids.h"
@@ -43,11 +44,26 @@ class WindowDialogs : public ShellDialogs {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   // The one switch: a replay played without a window, for the tests and the server's tools.
   if (const std::optional<int> code = runReplayCommand(commandLine)) return *code;
-  startApplicationState(kTitle);
+  AppState& app = appState();
+  app.infoRequested = false;
+  app.registerQueryRequested = false;
+  app.registrationRequested = false;
+  app.musicOn = true;
+  app.soundFxOn = true;
+
+  char keyPath[200];
+  settingsKeyPath(kTitle, keyPath, sizeof keyPath);
+  settingsStore().open(keyPath);
+
   // An Enter still held from starting the program must not reach the game.
   while (sys::use<sys::KeyState>().downOrPressed(sys::kKeyReturn)) {
   }
-  readStartSettings();
+
+  readLastLogin(settingsStore(), app);
+  setUpRegistrationRequest();
+  pendingScore().set(0);
+  app.pendingPlayTime = 0;
+  app.storedPlayTime = settingsStore().readDword("time");
 
   Services& shared = services();
   auto window =
@@ -65,7 +81,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
 
   auto game = std::make_unique<Game>(shared.forGame());
   game->attachWindow(window.get());
-  AppState& app = appState();
   app.infoTitle = nullptr;
   app.infoBody = nullptr;
   WindowDialogs dialogs(*window, *game);
