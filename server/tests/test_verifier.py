@@ -6,6 +6,7 @@ result. The cases with the real runner skip, loudly, while the build's runner ha
 import os
 import re
 import signal
+import time
 
 import pytest
 
@@ -192,13 +193,18 @@ def test_real_runner_killed_mid_way_is_run_again(server, program, real_runner, t
         wait_until(lambda: open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()[0] == "T",
                    10, "the held runner")
         os.kill(pid, signal.SIGCONT)
-        wait_until(lambda: os.readlink(f"/proc/{pid}/exe") == str(runner.resolve()), 10,
-                   "the runner's start")
-
-        def cpu_ticks():
-            fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
-            return int(fields[11]) + int(fields[12])
-        wait_until(lambda: cpu_ticks() >= 2, 10, "the runner playing")
+        # The optimised runner plays a short replay in a few tens of milliseconds: it is killed as
+        # soon as it has taken the wrapper's place, long before it can give a verdict.
+        deadline = time.monotonic() + 10
+        while True:
+            try:
+                started = os.readlink(f"/proc/{pid}/exe") == str(runner.resolve())
+            except FileNotFoundError:
+                raise AssertionError("the runner ended before the test could kill it") from None
+            if started:
+                break
+            assert time.monotonic() < deadline, "timed out waiting for the runner's start"
+            time.sleep(0.0005)
         os.kill(pid, signal.SIGKILL)
 
         assert settled(server, {rid})[rid] == ("verified", None)
