@@ -75,9 +75,15 @@ class ShellTest(GameTestCase):
     def test_maximise_toggles_full_screen_and_back_leaving_the_display_as_it_was(self):
         before = self.driver.screen_size()
         self.driver.post_syscommand(self.window, SC_MAXIMIZE)
-        # The display switches to 640 x 480 and the window covers it with its frame just outside.
-        self.assertTrue(wait_until(lambda: self.driver.screen_size()[:2] == (640, 480) and
-                                   self.driver.window_rect(self.window) == (-3, -3, 643, 483)))
+        # The display switches to 640 x 480 and the window covers it with its frame just outside
+        # (a mode change under Wine on a loaded machine can take several seconds).
+        seen = []
+
+        def full_screen():
+            seen[:] = [self.driver.screen_size(), self.driver.window_rect(self.window)]
+            return seen[0][:2] == (640, 480) and seen[1] == (-3, -3, 643, 483)
+        self.assertTrue(wait_until(full_screen, timeout=20),
+                        "display and window rectangle: %s" % seen)
         # The picture and the column beside it are centred in the client area, and the buttons
         # moved with the picture.
         width, height = self.driver.client_size(self.window)
