@@ -29,6 +29,8 @@ packages=(
   # The competition server's data layer and worker processes; its tests start a PostgreSQL
   # cluster of their own from postgresql-15's programs, and an nginx of their own in front.
   python3-sqlalchemy python3-alembic python3-psycopg2 gunicorn postgresql-15 nginx
+  # The site's Atom feed is read back in its tests by a real feed parser.
+  python3-feedparser
 )
 
 SUDO=""

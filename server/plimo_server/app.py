@@ -8,7 +8,7 @@ from dataclasses import dataclass, field
 
 from flask import Flask, render_template, request
 
-from . import filters, pages, play, registration
+from . import api, filters, pages, play, registration, site
 from .access_log import AccessLog
 from .body_limits import BodyLimits
 from .builds import BuildTable
@@ -16,7 +16,9 @@ from .client_address import ClientAddress
 from .db import UNAVAILABLE_ERRORS, Database
 from .login_limits import LoginGuard, LoginPolicy
 from .passwords import prepare_dummy
+from .rate_limit import AddressLimiter
 from .response_headers import ResponseHeaders
+from .server_timing import ServerTiming
 from .scramble import ScrambleKey
 from .upgrade import open_database
 
@@ -33,6 +35,8 @@ class ServerConfig:
     trusted_proxies: list = field(default_factory=list)  # networks whose X-Forwarded-For counts
     login_policy: LoginPolicy = LoginPolicy()
     web_dir: object = None  # the browser program's build folder, served at /play/; None: no page
+    api_per_minute: float = 120  # read API requests a client address may make a minute (0: any)
+    api_burst: int = 60          # ... of which this many at once
 
 
 # A member page session ends after this, or at once when the member logs out or gets a new password.
@@ -61,9 +65,11 @@ def create_app(config: ServerConfig) -> Flask:
         PERMANENT_SESSION_LIFETIME=SESSION_LIFETIME,
         # The registration reads its body itself, to answer an oversized one in the game's terms.
         MAX_CONTENT_LENGTH=None,
+        # The site's style sheet, script and pictures: a browser asks again after five minutes.
+        SEND_FILE_MAX_AGE_DEFAULT=300,
     )
     app.add_template_filter(filters.duration)
-    app.add_template_filter(filters.public_name)
+    app.add_template_filter(filters.day)
     app.add_template_filter(filters.not_counted)
     app.add_template_filter(filters.proof)
     app.extensions["plimo_builds"] = BuildTable(config.build_sources)
@@ -73,11 +79,15 @@ def create_app(config: ServerConfig) -> Flask:
 
     app.register_blueprint(registration.bp)
     app.register_blueprint(pages.bp)
+    site.register(app)
+    api.register(app, AddressLimiter(config.api_per_minute, config.api_burst))
     if config.web_dir is not None:
         play.register(app, config.web_dir)
 
     @app.errorhandler(404)
     def not_found(_e):
+        if request.path.startswith(api.PREFIX + "/"):
+            return api.error(404, "no such route")
         return render_template("message.html", title="Not found",
                                text="There is no page at this address."), 404
 
@@ -107,6 +117,6 @@ def create_app(config: ServerConfig) -> Flask:
                                text="Something went wrong on the server."), 500
 
     app.wsgi_app = ResponseHeaders(ClientAddress(
-        AccessLog(BodyLimits(app.wsgi_app, [registration.PATH], _too_large)),
+        AccessLog(ServerTiming(BodyLimits(app.wsgi_app, [registration.PATH], _too_large))),
         config.trusted_proxies))
     return app

@@ -13,6 +13,25 @@ from pathlib import Path
 RECORD_NAME = "accepted_build.json"
 _UINT32_MAX = 0xFFFFFFFF
 
+# The kinds of program a build can be, as the standings filter them.
+PROGRAMS = ("windows", "linux", "browser")
+
+
+def program_of(build_name):
+    """The kind of program an accepted build is, by the name its build gave its record: the
+    browser program is "plimo-web", the Linux program "plimo-linux-<processor>", the Windows
+    programs "plimo-<processor>" (or win32/win64 as older records say). None for anything else
+    (a test program, an unknown build)."""
+    if not build_name:
+        return None
+    if build_name == "plimo-web":
+        return "browser"
+    if build_name.startswith("plimo-linux-"):
+        return "linux"
+    if build_name in ("plimo-i686", "plimo-x86_64", "win32", "win64"):
+        return "windows"
+    return None
+
 log = logging.getLogger("plimo_server")
 
 

@@ -21,6 +21,10 @@ from sqlalchemy.engine import make_url
 from sqlalchemy.exc import (ArgumentError, IntegrityError, InterfaceError, OperationalError,
                             TimeoutError as PoolTimeout)
 
+from . import bests, records
+from .builds import program_of
+from .public_names import allocate as allocate_public_name
+from .replay_header import team_of
 from .tables import (login_failures, members, registrations, replays, send_game_counts, settings,
                      verification_queue)
 
@@ -153,14 +157,22 @@ class Database:
     # -- members
 
     def add_member(self, user_name: str, password_hash: str) -> bool:
-        """False when a member of that name exists already."""
-        try:
-            with self.engine.begin() as conn:
-                conn.execute(members.insert().values(
-                    user_name=user_name, password_hash=password_hash, created_at=now()))
-        except IntegrityError:
-            return False
-        return True
+        """False when a member of that name exists already. The member's public name is the
+        first free one (public_names.py); two members added at the same moment may want the same
+        one, and the later tries again."""
+        for _ in range(5):
+            try:
+                with self.writing() as conn:
+                    if conn.execute(select(members.c.id).where(
+                            func.lower(members.c.user_name) == func.lower(user_name))).first():
+                        return False
+                    conn.execute(members.insert().values(
+                        user_name=user_name, password_hash=password_hash, created_at=now(),
+                        public_name=allocate_public_name(conn, user_name)))
+                return True
+            except IntegrityError:
+                continue
+        return False
 
     def find_member(self, user_name: str):
         """The member of that name, whatever the case of its letters, or None."""
@@ -256,31 +268,42 @@ class Database:
     # -- registrations
 
     def record_registration(self, member_id: int, reg, build_name, flags: int, digest: str,
-                            replay: bytes = None, rejected_reason: str = None) -> bool:
+                            replay: bytes = None, rejected_reason: str = None, at=None) -> bool:
         """False when the same request was recorded before. A registration with a replay is
         stored "pending" and its replay queued for a verifier, in the same transaction; with a
-        rejected_reason (its replay field was no replay) it is stored "rejected"."""
+        rejected_reason (its replay field was no replay) it is stored "rejected". A counted one
+        takes its place in the member's bests. `at` (a datetime) stands for the moment of
+        receipt, for the benchmark's and the tests' made-up histories."""
+        received_at = (at.astimezone(datetime.timezone.utc).isoformat(timespec="seconds")
+                       if at is not None else now())
         if rejected_reason is not None:
             mark = dict(verification=REJECTED, verification_reason=rejected_reason,
-                        verified_at=now())
+                        verified_at=received_at)
         else:
             mark = dict(verification=PENDING if replay is not None else UNVERIFIED)
+        team = team_of(replay) if replay is not None and rejected_reason is None else None
+        program = program_of(build_name)
         stmt = self._insert(registrations).values(
             member_id=member_id, score=reg.score, best_game_time=reg.best_game_time,
             total_play_time=reg.total_play_time, computer_id=reg.computer_id, build=build_name,
             program_size=reg.program_size, program_crc32=reg.program_crc32, system=reg.system,
-            clock_rate=reg.clock_rate, received_at=now(), flags=flags, request_digest=digest,
-            **mark,
+            clock_rate=reg.clock_rate, received_at=received_at, flags=flags,
+            request_digest=digest, team=team, program=program, **mark,
         ).on_conflict_do_nothing(index_elements=["request_digest"])
-        with self.engine.begin() as conn:
+        with self.writing() as conn:
+            bests.lock_member(conn, member_id)
             result = conn.execute(stmt)
             if result.rowcount != 1:
                 return False
+            (registration_id,) = result.inserted_primary_key
             if replay is not None and rejected_reason is None:
-                (registration_id,) = result.inserted_primary_key
                 conn.execute(replays.insert().values(registration_id=registration_id, data=replay))
                 conn.execute(verification_queue.insert().values(
-                    registration_id=registration_id, queued_at=now()))
+                    registration_id=registration_id, queued_at=received_at))
+            if flags == 0 and rejected_reason is None:
+                bests.add(conn, member_id, registration_id, reg.score, received_at, team, program,
+                          verified=False)
+            bests.prune(conn, received_at)
         return True
 
     def member_registrations(self, member_id: int, limit: int = 100):
@@ -352,19 +375,33 @@ class Database:
     def finish_verification(self, registration_id: int, verifier: str, mark: str,
                             reason: str = None) -> bool:
         """Writes the verdict and takes the replay off the queue, if this verifier still holds
-        its lease; False when the lease ran out and another verifier has it now."""
+        its lease; False when the lease ran out and another verifier has it now. A counted
+        score's verdict changes the member's bests (and a verified one may be a record) in the
+        same transaction."""
         if mark not in (VERIFIED, REJECTED):
             raise ValueError(f"not a verdict: {mark!r}")
         q = verification_queue.c
+        r = registrations.c
         with self.writing() as conn:
+            reg = conn.execute(select(r.member_id, r.score, r.received_at, r.team, r.program,
+                                      r.flags, r.verification)
+                               .where(r.id == registration_id)).first()
+            if reg is not None:
+                bests.lock_member(conn, reg.member_id)
             taken = conn.execute(delete(verification_queue).where(
                 (q.registration_id == registration_id) & (q.leased_by == verifier)))
             if taken.rowcount != 1:
                 return False
-            conn.execute(update(registrations).where(registrations.c.id == registration_id)
+            conn.execute(update(registrations).where(r.id == registration_id)
                          .values(verification=mark, verification_reason=reason, verified_at=now()))
+            if reg is not None and reg.flags == 0 and reg.verification != REJECTED:
+                if mark == VERIFIED:
+                    bests.add(conn, reg.member_id, registration_id, reg.score, reg.received_at,
+                              reg.team, reg.program, verified=True)
+                    records.consider(conn, registration_id, reg.score, reg.team)
+                else:
+                    bests.rebuild(conn, reg.received_at, reg.member_id)
         return True
-
 
     def postpone_verification(self, registration_id: int, verifier: str, seconds: float) -> bool:
         """After a run that gave no verdict: the replay may be taken again (by any verifier) in

@@ -13,10 +13,9 @@ def duration(ms) -> str:
     return f"{hours}:{minutes:02}:{seconds:02}" if hours else f"{minutes}:{seconds:02}"
 
 
-def public_name(user_name: str) -> str:
-    """What the top list shows of a member: the part of the e-mail address before the "@", so
-    the list does not hand every member's address to everyone who opens it."""
-    return user_name.split("@", 1)[0]
+def day(moment: str) -> str:
+    """A stored UTC time as the pages show it: "2024-05-06 12:34"."""
+    return f"{moment[:10]} {moment[11:16]}" if moment else ""
 
 
 def not_counted(flags: int) -> str:

@@ -1,20 +1,25 @@
 """The web pages the game opens in the browser: the member page, send-the-game, the version,
-missing-component and redirect pages; and ours: the best scores and the kept replays."""
+missing-component and redirect pages; and the kept replays. The competition's public pages are
+site.py's."""
 
 import hashlib
 import logging
 from urllib.parse import parse_qsl
 
-from flask import (Blueprint, Response, abort, make_response, redirect, render_template, request,
-                   session, url_for)
+from flask import (Blueprint, Response, abort, current_app, make_response, redirect,
+                   render_template, request, session, url_for)
 
+from . import standings
+from .periods import utc_now
 from .request_state import get_db, logins
 from .passwords import check_login
 from .texts import decode_text, has_control_characters
 
 MAX_QUERY_TEXT = 254  # the longest e-mail address there is room for
 TOP_PLACES = 20
-BEST_SCORES_PLACES = 100
+# Tells the public pages' own script that this browser has logged in (they offer "find me"); it
+# says nothing more, the session itself is the HttpOnly cookie.
+MEMBER_HINT_COOKIE = "plimo_member"
 MAX_ROW_ID = 2**63 - 1
 SEND_GAME_PER_DAY = 10  # per client address and UTC day
 
@@ -55,7 +60,7 @@ def _log_in(query: dict) -> None:
         log.info("member page: login refused")
 
 
-def _logged_in_member(database):
+def logged_in_member(database):
     """The member of this session, or None; a session from before a logout or a new password
     is ended here."""
     if "member_id" not in session:
@@ -78,7 +83,7 @@ def member_page():
         return redirect(url_for("pages.member_page"), code=303)
 
     database = get_db()
-    member = _logged_in_member(database)
+    member = logged_in_member(database)
     wait_minutes = session.pop("login_wait", None)
     page = make_response(render_template(
         "member.html",
@@ -86,10 +91,15 @@ def member_page():
         login_failed=session.pop("login_failed", False),
         wait_minutes=wait_minutes,
         scores=database.member_registrations(member.id) if member else [],
-        top=database.top_scores(TOP_PLACES),
+        top=standings.standings(database, standings.Selection(), utc_now(), rows=TOP_PLACES)[0],
     ), 429 if wait_minutes else 200)
     # The page is the member's own: no cache, shared or private, may keep it.
     page.headers["Cache-Control"] = "no-store"
+    if member is not None:
+        lifetime = current_app.permanent_session_lifetime.total_seconds()
+        page.set_cookie(MEMBER_HINT_COOKIE, "1", max_age=int(lifetime), samesite="Lax")
+    elif request.cookies.get(MEMBER_HINT_COOKIE):
+        page.delete_cookie(MEMBER_HINT_COOKIE, samesite="Lax")
     return page
 
 
@@ -98,19 +108,14 @@ def log_out():
     """Ends every session of the member, on every browser; the session cookie is SameSite=Lax,
     so no other site can post this in a member's name."""
     database = get_db()
-    member = _logged_in_member(database)
+    member = logged_in_member(database)
     if member is not None:
         database.end_sessions(member.id)
         log.info("member page: %r logged out", member.user_name)
     session.clear()
-    return redirect(url_for("pages.member_page"), code=303)
-
-
-@bp.get("/scores/")
-def best_scores():
-    only_verified = request.args.get("only") == "verified"
-    return render_template("scores.html", only_verified=only_verified,
-                           top=get_db().top_scores(BEST_SCORES_PLACES, only_verified))
+    reply = redirect(url_for("pages.member_page"), code=303)
+    reply.delete_cookie(MEMBER_HINT_COOKIE, samesite="Lax")
+    return reply
 
 
 @bp.get("/replay/<int:registration_id>")

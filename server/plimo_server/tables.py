@@ -5,8 +5,8 @@ Times are UTC ISO 8601 text made by the server (as the first schema had them), s
 and sort alike in SQLite and PostgreSQL and copy between them unchanged.
 """
 
-from sqlalchemy import (BigInteger, Column, ForeignKey, Integer, LargeBinary, MetaData, Table,
-                        Text)
+from sqlalchemy import (BigInteger, Column, ForeignKey, Integer, LargeBinary, MetaData,
+                        SmallInteger, Table, Text)
 
 # BIGINT does not make the rowid alias in SQLite; there INTEGER is 64 bits anyway.
 ROW_ID = BigInteger().with_variant(Integer(), "sqlite")
@@ -22,7 +22,9 @@ settings = Table(
 )
 
 # user_name is unique without regard to case (the index is on lower(user_name)). A session
-# holds the session_generation of its login and ends when the number changes.
+# holds the session_generation of its login and ends when the number changes. public_name is
+# what the site shows of the member (their address before the "@", made unique), likewise unique
+# without regard to case.
 members = Table(
     "members", metadata,
     Column("id", Integer, primary_key=True),
@@ -30,6 +32,7 @@ members = Table(
     Column("password_hash", Text, nullable=False),
     Column("created_at", Text, nullable=False),
     Column("session_generation", Integer, nullable=False, server_default="0"),
+    Column("public_name", Text),
 )
 
 # One row per accepted registration; see db.py for flags and verification.
@@ -52,6 +55,8 @@ registrations = Table(
     Column("verification", Text, nullable=False, server_default="unverified"),
     Column("verification_reason", Text),
     Column("verified_at", Text),
+    Column("team", Text),      # the audience of the replay's header; None without a replay
+    Column("program", Text),   # the accepted build's kind (builds.PROGRAMS); None when unknown
 )
 
 # The replay a registration carried, kept for good; apart from the registrations so the
@@ -91,6 +96,29 @@ send_game_counts = Table(
     Column("requests", Integer, nullable=False),
 )
 
+# Each member's best counted registration in each selection of the standings (bests.py): the
+# scope names the period and the filters ("week:2024-05-06/gamer/any/verified"); unproven is 0
+# for a verified score. The standings of a selection are its rows in (unproven, score
+# descending, registration_id) order, read from an index in that order.
+member_bests = Table(
+    "member_bests", metadata,
+    Column("scope", Text, primary_key=True),
+    Column("member_id", Integer, ForeignKey("members.id"), primary_key=True),
+    Column("registration_id", ROW_ID, ForeignKey("registrations.id"), nullable=False),
+    Column("score", Integer, nullable=False),
+    Column("unproven", SmallInteger, nullable=False),
+)
+
+# The all-time records (records.py): every verified, counted registration that beat every
+# earlier one, overall (team "all") and within each team.
+records = Table(
+    "records", metadata,
+    Column("team", Text, primary_key=True),
+    Column("registration_id", ROW_ID, ForeignKey("registrations.id"), primary_key=True),
+    Column("score", Integer, nullable=False),
+)
+
 # Tables in an order that keeps foreign keys satisfied while copying rows. The limits' counters
 # stay behind: they are about the moment, not the competition.
-COPY_ORDER = (settings, members, registrations, replays, verification_queue)
+COPY_ORDER = (settings, members, registrations, replays, verification_queue, member_bests,
+              records)

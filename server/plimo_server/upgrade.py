@@ -8,6 +8,7 @@ start at the same moment take turns (PostgreSQL advisory lock, SQLite write lock
 
 import os
 import secrets
+import uuid
 from pathlib import Path
 
 from alembic import command
@@ -97,8 +98,12 @@ def _upgrade(database: Database, conn) -> bool:
     elif tables:
         raise DatabaseError(f"{database.describe()} is a database of something else")
     command.upgrade(cfg, "head")
-    if conn.execute(select(settings.c.value).where(settings.c.name == "session_secret")).first() is None:
-        conn.execute(settings.insert().values(name="session_secret", value=secrets.token_hex(32)))
+    # The secret that signs session cookies, and the competition's own id (its feed's id).
+    made = {"session_secret": lambda: secrets.token_hex(32),
+            "competition_id": lambda: str(uuid.uuid4())}
+    for name, make in made.items():
+        if conn.execute(select(settings.c.value).where(settings.c.name == name)).first() is None:
+            conn.execute(settings.insert().values(name=name, value=make()))
     return created
 
 

@@ -140,7 +140,7 @@ def test_send_game_says_nothing_is_sent_and_keeps_nothing(target):
     ("/redirect.asp?gameid=25&button=nimbari", 200, "Thank you for playing"),
     ("/redirect.asp?gameid=25&button=other", 404, "no page for this button"),
     ("/sendgamefromgame.asp?computerid=x&gameid=25&from=a&to=", 400, "not sent"),
-    ("/", 404, "no page at this address"),
+    ("/nothing-here", 404, "no page at this address"),
     ("/user/other.asp", 404, "no page at this address"),
     ("/r0005.asp", 405, "does not answer"),
 ])

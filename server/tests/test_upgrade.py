@@ -74,7 +74,7 @@ def assert_everything_kept(where):
     # Nothing used the send-game requests; they were the way to fill the database, so they go.
     with opened(where) as database:
         assert "send_game_requests" not in inspect(database.engine).get_table_names()
-    assert query(where, "SELECT name, value FROM settings") == [("session_secret", OLD_SECRET)]
+    assert query(where, "SELECT value FROM settings WHERE name = 'session_secret'") == [(OLD_SECRET,)]
     assert query(where, "SELECT DISTINCT verification FROM registrations") == [("unverified",)]
     assert query(where, "SELECT version_num FROM alembic_version") == [(head_revision(),)]
     assert top_users(where) == ["j\u00f6rg@example.com", "Anna@Example.com"]
