@@ -117,8 +117,9 @@ def api_records():
     return _json({team: [_registration(row) for row in rows] for team, rows in history.items()})
 
 
-@bp.get("/registrations/<int:registration_id>")
-def api_registration(registration_id):
+@bp.get("/registrations/<int:id>")
+def api_registration(id):  # noqa: A002 (the route's parameter, as the API document names it)
+    registration_id = id
     with timed():
         row = (standings.public_registration(get_db(), registration_id)
                if registration_id <= MAX_ROW_ID else None)

@@ -110,6 +110,8 @@ class Page:
         self.events = []
         self.send("Page.enable")
         self.send("Runtime.enable")
+        # The browser's own messages, among them every Content-Security-Policy violation.
+        self.send("Log.enable")
 
     def send(self, method, **params):
         self.next_id += 1
@@ -123,6 +125,12 @@ class Page:
                 return message.get("result", {})
             if "method" in message:
                 self.events.append(message)
+
+    def policy_violations(self):
+        """What the browser's console said of the page breaking its Content-Security-Policy."""
+        self.evaluate("1")  # gathers the events that came meanwhile
+        return [e["params"]["entry"]["text"] for e in self.events
+                if e["method"] == "Log.entryAdded" and e["params"]["entry"]["source"] == "security"]
 
     def evaluate(self, expression, await_promise=False):
         """The value of a JavaScript expression in the page (JSON-able)."""

@@ -101,7 +101,8 @@ class CompetitionServer:
 
 class WebTestCase(unittest.TestCase):
     """A server, a browser and the page loaded with its trace, the title shown; the page must
-    have thrown nothing and logged no error by the end."""
+    have thrown nothing, logged no error and broken no rule of its Content-Security-Policy by
+    the end."""
 
     browser_flags = ()
     query = "?trace"
@@ -132,7 +133,7 @@ class WebTestCase(unittest.TestCase):
         self.page.wait("window.plimo.firstPicture() > 0", timeout=30)
 
     def check_no_page_errors(self):
-        problems = []
+        problems = self.page.policy_violations()
         for event in self.page.events:
             if event["method"] == "Runtime.exceptionThrown":
                 problems.append(event["params"]["exceptionDetails"].get("text"))
