@@ -122,3 +122,52 @@ def test_kept_bests_and_records_equal_the_window_functions(competition):
             records.rebuild(conn)
         computed = tables()
     assert kept == computed
+
+
+def test_upgrade_fills_a_live_database(new_database):
+    """A database of the revision before the site: names, programs and teams (from the kept
+    replays) filled in, and the bests and records computed from what is there."""
+    from alembic import command
+    from plimo_server.upgrade import _alembic_config
+    from site_data import replay_of
+
+    where = new_database("before-site")
+    with opened(where) as database:
+        with database.writing() as conn:
+            command.upgrade(_alembic_config(conn), "0003")
+            conn.exec_driver_sql(
+                "INSERT INTO members (id, user_name, password_hash, created_at) VALUES "
+                "(1, 'anna@example.com', 'h', 't'), (2, 'Anna@example.org', 'h', 't'), "
+                "(3, '..@example.net', 'h', 't')")
+            rows = [(1, 1, 700, "plimo-web", "verified"), (2, 2, 800, "plimo-linux-x86_64",
+                                                            "pending"),
+                    (3, 3, 900, "win32", "verified"), (4, 1, 950, None, "unverified"),
+                    (5, 2, 600, "plimo-web", "verified")]
+            for rid, mid, score, build, mark in rows:
+                conn.exec_driver_sql(
+                    "INSERT INTO registrations (id, member_id, score, best_game_time, "
+                    "total_play_time, computer_id, build, program_size, program_crc32, system, "
+                    "clock_rate, received_at, flags, request_digest, verification) VALUES "
+                    f"({rid}, {mid}, {score}, 1, 1, 'c', {repr(build) if build else 'NULL'}, 1, 1, "
+                    f"'s', 1, '2024-05-0{rid}T10:00:00+00:00', {1 if build is None else 0}, "
+                    f"'d{rid}', '{mark}')")
+            teams = {1: "business", 2: "gamer", 3: "gamer", 5: None}
+            for rid, team in teams.items():
+                data = replay_of(team) if team else b"not a replay at all" * 4
+                conn.execute(db.replays.insert().values(registration_id=rid, data=data))
+        open_database(database)
+        with database.engine.begin() as conn:
+            filled = conn.exec_driver_sql("SELECT id, team, program FROM registrations "
+                                          "ORDER BY id").all()
+            names = conn.exec_driver_sql("SELECT public_name FROM members ORDER BY id").all()
+        top, _ = standings.standings(database, Selection(), utc("2024-05-06T00:00:00"))
+        gamers, _ = standings.standings(database, Selection(team="gamer"), NOW)
+        history = standings.record_history(database)
+    assert [tuple(r) for r in filled] == [(1, "business", "browser"), (2, "gamer", "linux"),
+                                          (3, "gamer", "windows"), (4, None, None),
+                                          (5, None, "browser")]
+    assert [n for (n,) in names] == ["anna", "Anna.2", "member"]
+    assert [(r["public_name"], r["score"]) for r in top] == [("member", 900), ("anna", 700),
+                                                             ("Anna.2", 600)]
+    assert [(r["public_name"], r["score"]) for r in gamers] == [("member", 900), ("Anna.2", 800)]
+    assert [(r["public_name"], r["score"]) for r in history] == [("anna", 700), ("member", 900)]

@@ -40,8 +40,8 @@ def site(new_database, program):
 
 
 def rows_of(page: str):
-    return re.findall(r'<tr(?: id="me" class="me")?><td class="number">(\d+)</td><td><a href='
-                      r'"/members/([^"]+)">', page)
+    return re.findall(r'<tr(?: id="me" class="me")?><td class="number">(\d+)</td><td class="name">'
+                      r'<a href="/members/([^"]+)">', page)
 
 
 def test_fifty_places_a_page_with_links_and_filters_that_combine(site):
@@ -77,7 +77,8 @@ def test_find_me_opens_the_page_of_the_members_row_marked(site):
     assert parse_qs(location.query) == {"period": ["day"], "program": ["browser"],
                                         "mark": ["me"]}
     marked = client.get(f"{location.path}?{location.query}").get_data(as_text=True)
-    assert '<tr id="me" class="me"><td class="number">3</td><td><a href="/members/me">' in marked
+    assert ('<tr id="me" class="me"><td class="number">3</td><td class="name">'
+            '<a href="/members/me">') in marked
     assert client.get("/scores/find-me?team=business").status_code == 404
     client.post("/user/logout")
     assert client.get("/scores/find-me").status_code == 403
