@@ -1,6 +1,6 @@
 """Debian's nginx as the tests' reverse proxy, with the checked-in site of server/deploy/ (only
-its listen lines and upstream address changed), on a free loopback port, its files in a folder
-of its own; stopped at the end."""
+its listen lines, upstream address and cache folders changed), on a free loopback port, its files
+in a folder of its own; stopped at the end."""
 
 import os
 import pwd
@@ -14,6 +14,7 @@ from conftest import REPO_ROOT
 
 NGINX = Path("/usr/sbin/nginx")
 SITE = REPO_ROOT / "server" / "deploy" / "nginx-plimo.conf"
+MICRO_CACHE = REPO_ROOT / "server" / "deploy" / "plimo-micro-cache.conf"
 
 
 def free_port() -> int:
@@ -22,12 +23,14 @@ def free_port() -> int:
         return s.getsockname()[1]
 
 
-def site_for(backend_port: int, port: int) -> str:
+def site_for(backend_port: int, port: int, folder: Path) -> str:
     text = SITE.read_text()
     for old, new in (("    listen 80;\n", f"    listen 127.0.0.1:{port};\n"),
                      ("    listen [::]:80;\n", ""),
-                     ("    server 127.0.0.1:8080;\n", f"    server 127.0.0.1:{backend_port};\n")):
-        assert text.count(old) == 1, f"{SITE} no longer has {old.strip()!r} once"
+                     ("    server 127.0.0.1:8080;\n", f"    server 127.0.0.1:{backend_port};\n"),
+                     ("proxy_cache_path /var/cache/nginx/plimo ", f"proxy_cache_path {folder}/cache "),
+                     ("include /etc/nginx/plimo-micro-cache.conf;", f"include {MICRO_CACHE};")):
+        assert text.count(old) >= 1, f"{SITE} no longer has {old.strip()!r}"
         text = text.replace(old, new)
     return text
 
@@ -36,7 +39,7 @@ class PrivateNginx:
     def __init__(self, folder: Path, backend_port: int):
         self.folder = folder
         self.port = free_port()
-        (folder / "site.conf").write_text(site_for(backend_port, self.port))
+        (folder / "site.conf").write_text(site_for(backend_port, self.port, folder))
         # Run as root (the test machines), the workers would be nobody and could not use this
         # folder; they stay the account that runs the tests.
         user = (f"user {pwd.getpwuid(os.getuid()).pw_name};\n" if os.geteuid() == 0 else "")

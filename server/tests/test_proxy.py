@@ -136,3 +136,24 @@ def test_proxy_refuses_large_bodies_in_the_games_terms(proxied, path, size, stat
     _, nginx = proxied
     r = http_request(nginx.port, "POST", path, b"x" * size, source="127.0.0.5")
     assert r.status == status and r.text.startswith(start), r.text[:80]
+
+
+def test_micro_cache_keeps_public_answers_only(proxied):
+    _, nginx = proxied
+
+    def get(path, headers=None):
+        return http_request(nginx.port, "GET", path, headers=headers)
+
+    for path in ("/", "/scores/?period=week", "/members/nobody", "/scores/records.atom",
+                 "/api/v1/standings"):
+        first = get(path)
+        again = get(path, {"Cookie": "plimo_session=anything"})
+        assert (again.status, again.headers.get("X-Cache")) == (first.status, "HIT"), path
+        assert again.data == first.data
+        if first.status == 200:
+            assert get(path, {"If-None-Match": first.headers["ETag"]}).status == 304
+    for path in ("/user/default.asp", "/scores/find-me", "/version.asp?gameid=2", "/replay/1"):
+        get(path)
+        assert "X-Cache" not in get(path).headers, path
+    registration = register_through(nginx, b"f1=x", None)
+    assert registration.status == 400 and "X-Cache" not in registration.headers
