@@ -81,6 +81,10 @@ def parse_args(argv):
                    default=LoginPolicy.lock_seconds,
                    help=f"how long a name or address stays locked after too many failed logins "
                         f"(default {LoginPolicy.lock_seconds:g})")
+    p.add_argument("--api-limit", metavar="PER_MINUTE", type=float, default=120,
+                   help="read API requests (/api/v1/) a client address may make a minute, in "
+                        "bursts of up to half as many, counted by each worker process (default "
+                        "120; 0 turns the limit off)")
     p.add_argument("--add-member", nargs=2, metavar=("USER", "PASSWORD"),
                    help='add a member and exit; give PASSWORD as "-" and type it, or pipe it in '
                         '(one written here shows in the process list)')
@@ -120,6 +124,8 @@ def parse_args(argv):
         p.error("--add-member, --set-password, --import-sqlite and --verifier are separate runs")
     if args.login_delay < 0 or args.login_lock < 0:
         p.error("--login-delay and --login-lock must not be negative")
+    if args.api_limit < 0:
+        p.error("--api-limit must not be negative")
     try:
         args.trusted_proxy = parse_networks(args.trusted_proxy)
     except ValueError as e:
@@ -245,7 +251,8 @@ def serve(args, where) -> int:
                           pool_size=args.threads, trusted_proxies=args.trusted_proxy,
                           login_policy=LoginPolicy(first_delay=args.login_delay,
                                                    lock_seconds=args.login_lock),
-                          web_dir=args.web)
+                          web_dir=args.web, api_per_minute=args.api_limit,
+                          api_burst=max(1, int(args.api_limit // 2)))
     accepted = BuildTable(build_sources).builds()
 
     print(f"database: {shown_db}{' (created)' if created else ''}")
@@ -263,6 +270,8 @@ def serve(args, where) -> int:
               f"({policy.per_address.lock_after})")
     else:
         print("login limits: off")
+    print(f"read API: {args.api_limit:g} requests a minute per address" if args.api_limit
+          else "read API: no limit per address")
     if args.trusted_proxy:
         print("client addresses: from X-Forwarded-For of " + ", ".join(map(str, args.trusted_proxy)))
     if (args.web / "index.html").is_file():

@@ -36,7 +36,7 @@ class ServerConfig:
     login_policy: LoginPolicy = LoginPolicy()
     web_dir: object = None  # the browser program's build folder, served at /play/; None: no page
     api_per_minute: float = 120  # read API requests a client address may make a minute (0: any)
-    api_burst: int = 60          # ... of which this many at once
+    api_burst: int = 60          # ... this many of them at once
 
 
 # A member page session ends after this, or at once when the member logs out or gets a new password.
