@@ -46,13 +46,18 @@ def standings(database, selection: Selection, moment, page: int = 1, rows: int =
         total = conn.execute(select(func.count()).select_from(member_bests)
                              .where(b.scope == scope)).scalar()
         offset = (page - 1) * rows
+        # The page's rows are found in the index alone; only they are joined, however deep the
+        # page (a join before the offset would look up every row skipped).
+        order = (b.unproven, b.score.desc(), b.registration_id)
+        shown_rows = (select(b.registration_id, b.member_id, b.unproven, b.score)
+                      .where(b.scope == scope).order_by(*order).offset(offset).limit(rows)
+                      .subquery())
+        p = shown_rows.c
         found = conn.execute(
             select(*_registration_columns())
-            .select_from(member_bests.join(registrations, registrations.c.id == b.registration_id)
-                         .join(members, members.c.id == b.member_id))
-            .where(b.scope == scope)
-            .order_by(b.unproven, b.score.desc(), b.registration_id)
-            .offset(offset).limit(rows)).all()
+            .select_from(shown_rows.join(registrations, registrations.c.id == p.registration_id)
+                         .join(members, members.c.id == p.member_id))
+            .order_by(p.unproven, p.score.desc(), p.registration_id)).all()
     shown = _shown(found)
     for place, row in enumerate(shown, offset + 1):
         row["place"] = place
