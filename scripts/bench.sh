@@ -4,7 +4,9 @@
 # them, the Linux program's start-up and CPU use in play, the browser program's transfer size,
 # start-up and frame time in headless Chromium, and the competition server's load and fault
 # figures on the loopback (SQLite and a private PostgreSQL cluster, 1 and 2 worker processes,
-# 200 clients), and writes build/bench/report.md with the ratios of this one run.
+# 200 clients), the site's pages at a million games (PostgreSQL, with and without nginx's
+# micro-cache) and their Lighthouse scores, and writes build/bench/report.md with the ratios of
+# this one run.
 #
 #   scripts/bench.sh                 # a few minutes; run it on a quiet machine for stable figures
 #   PLIMO_BENCH_SERVER_SECONDS=20 scripts/bench.sh   # seconds of each server load run
@@ -31,5 +33,9 @@ echo "== browser program: transfer, start-up and frame time in headless Chromium
 echo "== competition server: load and faults"
 /usr/bin/python3 scripts/bench_server.py --seconds "${PLIMO_BENCH_SERVER_SECONDS:-10}" \
   | tee "$out/server.json"
+echo "== the site at a million games: PostgreSQL, 2 workers, with and without the micro-cache"
+/usr/bin/python3 scripts/bench_site.py | tee "$out/site.json"
+echo "== the site's public pages in Lighthouse (mobile)"
+/usr/bin/python3 scripts/lighthouse_site.py | tee "$out/lighthouse.json"
 /usr/bin/python3 scripts/bench_report.py "$out"
 echo "report: $out/report.md"

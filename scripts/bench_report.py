@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes report.md from what scripts/bench.sh measured in one run: bench.json (Google Benchmark),
 headless-time.txt (/usr/bin/time -v), headless-summary.json, replay.json, linux.json,
-web.json and server.json.
+web.json, server.json, site.json and lighthouse.json.
 
     /usr/bin/python3 scripts/bench_report.py build/bench
 """
@@ -55,6 +55,56 @@ def web_lines(web: dict) -> list:
         "`performance.now()` is coarsened to 0.1 ms in Chromium.",
         "",
     ]
+
+
+SITE_PAGE_GOAL_MS = 50  # a standings page at the 99th percentile, without the micro-cache
+
+
+def site_lines(site: dict, lighthouse: dict) -> list:
+    made = site["generate"]
+    lines = [
+        "## The site at a million games",
+        "",
+        f"`scripts/bench_site.py`: PostgreSQL (a private cluster, fsync on) holding "
+        f"{site['registrations']:,} registrations of {site['members']:,} members over a year, "
+        f"written by the script ({made['rows_seconds']} s), each member's bests and the records "
+        f"computed by the server's window functions ({made['bests_seconds']} s, "
+        f"{made['member_bests_rows']:,} rows; {made['records_seconds']} s, "
+        f"{made['record_rows']} records; {made['database_mib']} MiB in all). The server as 2 "
+        "Gunicorn workers; times are its own (Server-Timing), asked one at a time: `db` the "
+        "queries, `app` the whole request in the application.",
+        "",
+        "| Answer | Queries, median | Queries, 99th pct. | Whole request, median | "
+        "Whole request, 99th pct. | Goal |",
+        "|---|---|---|---|---|---|",
+    ]
+    for name, t in site["server_times"].items():
+        goal = ""
+        if name.startswith("page ") and "," not in name:
+            goal = (f"< {SITE_PAGE_GOAL_MS} ms: "
+                    f"{'met' if t['app_p99_ms'] < SITE_PAGE_GOAL_MS else 'NOT met'}")
+        lines.append(f"| {name} | {t['db_median_ms']:.1f} ms | {t['db_p99_ms']:.1f} ms | "
+                     f"{t['app_median_ms']:.1f} ms | {t['app_p99_ms']:.1f} ms | {goal} |")
+    plain, cached = site["load_without_cache"], site["load_with_micro_cache"]
+    lines += [
+        "",
+        "| Load (wrk, 16 connections, the four periods' standings pages in turn) | Pages a second "
+        "| 99th pct. | Not 2xx |",
+        "|---|---|---|---|",
+        f"| Straight to the 2 workers | {plain['pages_per_second']:,} | {plain['p99']} | "
+        f"{plain['non_2xx']} |",
+        f"| Through nginx with its one-second micro-cache | {cached['pages_per_second']:,} | "
+        f"{cached['p99']} | {cached['non_2xx']} |",
+        "",
+    ]
+    if lighthouse:
+        lines += ["| Lighthouse, mobile | Performance | Accessibility | Best practices | SEO |",
+                  "|---|---|---|---|---|"]
+        for name, r in lighthouse.items():
+            lines.append(f"| {name} (`{r['path']}`) | {r['performance']:.2f} | "
+                         f"{r['accessibility']:.2f} | {r['best-practices']:.2f} | {r['seo']:.2f} |")
+        lines.append("")
+    return lines
 
 
 def server_lines(server: dict) -> list:
@@ -156,6 +206,10 @@ def main(folder: Path) -> int:
     server = json.loads((folder / "server.json").read_text().strip().splitlines()[-1])
     replay = json.loads((folder / "replay.json").read_text().strip().splitlines()[-1])
     web = json.loads((folder / "web.json").read_text().strip().splitlines()[-1])
+    site = json.loads((folder / "site.json").read_text().strip().splitlines()[-1])
+    lighthouse_file = folder / "lighthouse.json"
+    lighthouse = (json.loads(lighthouse_file.read_text().strip().splitlines()[-1])
+                  if lighthouse_file.exists() else {})
 
     busy_ratio = busy / frame_sdl
     lines = [
@@ -226,7 +280,7 @@ def main(folder: Path) -> int:
         f"the least CPU time counts ({replay['verifyCpuMs']:.0f} ms for all "
         f"{replay['frames']} frames).",
         "",
-    ] + web_lines(web) + server_lines(server)
+    ] + web_lines(web) + server_lines(server) + site_lines(site, lighthouse)
     (folder / "report.md").write_text("\n".join(lines))
     print("\n".join(lines))
     return 0
