@@ -125,6 +125,8 @@ def generate(address: str, members: int, registrations: int, seed: int = 1) -> d
         with database.engine.connect() as c:
             c = c.execution_options(isolation_level="AUTOCOMMIT")
             c.exec_driver_sql("VACUUM ANALYZE")
+            # The load written out now, not by a checkpoint in the middle of the measures.
+            c.exec_driver_sql("CHECKPOINT")
             timings["member_bests_rows"] = c.exec_driver_sql(
                 "SELECT count(*) FROM member_bests").scalar()
             timings["record_rows"] = c.exec_driver_sql("SELECT count(*) FROM records").scalar()

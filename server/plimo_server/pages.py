@@ -91,7 +91,8 @@ def member_page():
         login_failed=session.pop("login_failed", False),
         wait_minutes=wait_minutes,
         scores=database.member_registrations(member.id) if member else [],
-        top=standings.standings(database, standings.Selection(), utc_now(), rows=TOP_PLACES)[0],
+        top=standings.standings(database, standings.Selection(), utc_now(), rows=TOP_PLACES,
+                                counted=False)[0],
     ), 429 if wait_minutes else 200)
     # The page is the member's own: no cache, shared or private, may keep it.
     page.headers["Cache-Control"] = "no-store"

@@ -84,8 +84,10 @@ def bad_query(text: str):
 def home():
     database, moment = get_db(), utc_now()
     with timed():
-        week, _ = standings.standings(database, Selection(periods.WEEK), moment, rows=TOP_TEN)
-        all_time, _ = standings.standings(database, Selection(), moment, rows=TOP_TEN)
+        week, _ = standings.standings(database, Selection(periods.WEEK), moment, rows=TOP_TEN,
+                                      counted=False)
+        all_time, _ = standings.standings(database, Selection(), moment, rows=TOP_TEN,
+                                          counted=False)
         latest = standings.latest_verified(database)
         records = standings.current_records(database, (OVERALL,) + TEAMS)
     return public(render_template("home.html", week=week, all_time=all_time, latest=latest,

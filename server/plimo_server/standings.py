@@ -6,7 +6,7 @@ page costs the same at a million registrations as at a hundred."""
 
 from dataclasses import dataclass
 
-from sqlalchemy import and_, exists, func, or_, select
+from sqlalchemy import exists, func, select
 
 from . import bests, periods
 from .records import OVERALL
@@ -38,13 +38,15 @@ def _registration_columns():
             r.verified_at, r.team, r.program)
 
 
-def standings(database, selection: Selection, moment, page: int = 1, rows: int = PAGE_ROWS):
-    """(rows of the page, each with its place; number of members in the selection)."""
+def standings(database, selection: Selection, moment, page: int = 1, rows: int = PAGE_ROWS,
+              counted: bool = True):
+    """(rows of the page, each with its place; number of members in the selection, or None
+    when not counted)."""
     b = member_bests.c
     scope = selection.scope(moment)
     with database.engine.begin() as conn:
         total = conn.execute(select(func.count()).select_from(member_bests)
-                             .where(b.scope == scope)).scalar()
+                             .where(b.scope == scope)).scalar() if counted else None
         offset = (page - 1) * rows
         # The page's rows are found in the index alone; only they are joined, however deep the
         # page (a join before the offset would look up every row skipped).
@@ -71,12 +73,14 @@ def _place(conn, scope: str, member_id: int):
                        .where((b.scope == scope) & (b.member_id == member_id))).first()
     if own is None:
         return None
-    ahead = conn.execute(select(func.count()).select_from(member_bests).where(
-        (b.scope == scope) & or_(
-            b.unproven < own.unproven,
-            and_(b.unproven == own.unproven, or_(
-                b.score > own.score,
-                and_(b.score == own.score, b.registration_id < own.registration_id)))))).scalar()
+    # Three ranges of the scope's index, each read only as far as the rows ahead of the member.
+    ahead = 0
+    for before in (b.unproven < own.unproven,
+                   (b.unproven == own.unproven) & (b.score > own.score),
+                   (b.unproven == own.unproven) & (b.score == own.score)
+                   & (b.registration_id < own.registration_id)):
+        ahead += conn.execute(select(func.count()).select_from(member_bests)
+                              .where((b.scope == scope) & before)).scalar()
     return ahead + 1, own
 
 

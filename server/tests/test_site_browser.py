@@ -37,15 +37,16 @@ def server(tmp_path_factory, program, new_database):
     where = new_database("browser")
     with opened(where) as database:
         open_database(database)
-        names = ["harpoon.queen", "bubble_buster_with_a_long_name", "plimo", "ann", "bo"]
+        names = ["harpoon.queen", "bubble_buster_with_a_long_name", "plimo", "ann", "bo",
+                 "ladder.larry", "moonlight", "cy", "night.owl", "dee", "ed", "fi"]
         ids = add_members(database, names)
         now = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
-        games = [register(database, ids[name], 12_000 - 1_500 * i, now - datetime.timedelta(
-                     minutes=i), ("browser", "windows", "linux")[i % 3], ("gamer", "business")[i % 2],
-                          game_time=400_000 + i)
+        games = [register(database, ids[name], 12_000 - 900 * i,
+                          now - datetime.timedelta(minutes=i), ("browser", "windows", "linux")[i % 3],
+                          ("gamer", "business")[i % 2], game_time=200_000 + 37_000 * i)
                  for i, name in enumerate(names)]
         games.append(register(database, ids["harpoon.queen"], 9_000, now, "browser", "gamer"))
-        verdicts(database, [(g, db.VERIFIED) for g in games[:3] + games[-1:]])
+        verdicts(database, [(g, db.VERIFIED) for g in games[:7:2] + games[-1:]])
     folder = tmp_path_factory.mktemp("site-browser")
     live = LiveServer(folder, program[0], where)
     yield live

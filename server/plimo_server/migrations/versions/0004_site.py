@@ -31,7 +31,11 @@ def upgrade():
                     unique=True)
     _fill_programs(conn)
     _fill_teams(conn)
-    op.create_index("registrations_by_verified_at", "registrations", ["verified_at"])
+    # The latest verified games, newest verdict first, without stepping over the others.
+    proven = sa.text("verification = 'verified' AND flags = 0")
+    op.create_index("registrations_verified_latest", "registrations",
+                    [sa.text("verified_at DESC"), sa.text("id DESC")],
+                    sqlite_where=proven, postgresql_where=proven)
     op.create_table(
         "member_bests",
         # Compared by byte, whatever the database's collation: stale periods are cut off by
