@@ -1,16 +1,19 @@
-"""The site's pages in Debian's headless Chromium, served by scripts/server.sh: the home page,
-the standings, a member page and the records at a desktop width and at 360 pixels, each without
+"""The site served by scripts/server.sh: the home page, the standings, a member page and the
+records in Debian's headless Chromium at a desktop width and at 360 pixels, each without
 sideways scrolling on the phone, without an error or a Content-Security-Policy violation in the
-console; screenshots in build/server/artefacts (or $PLIMO_ARTEFACTS)."""
+console (screenshots in build/server/artefacts, or $PLIMO_ARTEFACTS); the feed and every route
+of the API's document over real HTTP."""
 
 import base64
 import datetime
+import json
 import os
 import sys
 
+import feedparser
 import pytest
 
-from conftest import REPO_ROOT, LiveServer, opened
+from conftest import REPO_ROOT, LiveServer, http_request, opened
 from plimo_server import db
 from plimo_server.upgrade import open_database
 from site_data import add_members, register, verdicts
@@ -89,3 +92,20 @@ def test_pages_fit_and_break_no_rule(server, browser, width):
         page.evaluate("document.cookie = 'plimo_member=; max-age=0; path=/'")
     finally:
         page.close()
+
+
+def test_served_feed_parses_and_every_documented_route_answers(server):
+    """Over real HTTP from scripts/server.sh: the feed as a feed reader takes it, and each route
+    of the OpenAPI document (its parameters filled in) answering JSON."""
+    feed = feedparser.parse(http_request(server.port, "GET", "/scores/records.atom").data)
+    assert not feed.bozo and feed.feed.id and feed.entries
+    assert feed.entries[0].title == "New overall record: 12000 by harpoon.queen"
+    document = json.loads(http_request(server.port, "GET", "/api/v1/openapi.json").data)
+    first = json.loads(http_request(server.port, "GET", "/api/v1/standings").data)["rows"][0]
+    values = {"{name}": first["member"], "{id}": str(first["id"])}
+    for path in document["paths"]:
+        for name, value in values.items():
+            path = path.replace(name, value)
+        answer = http_request(server.port, "GET", "/api/v1" + path)
+        assert (answer.status, answer.headers["Content-Type"]) == (200, "application/json"), path
+        assert answer.headers["Access-Control-Allow-Origin"] == "*"
