@@ -1,5 +1,5 @@
 # The browser program (build/web, configured with emscripten's emcmake): the core over the page's
-# back ends (src/sys/web, src/app/*_web.cpp), the shell drawn in the canvas, the resources
+# back ends (src/sys/web, src/front/web), the shell drawn in the canvas, the resources
 # compiled in, and the page around it: index.html, plimo.js, plimo.wasm, icon.png and the song
 # (song.ogg), rendered from the game's MIDI file through FluidSynth, with gzip copies for the
 # server to send. Its assets come from the native build, as the Windows builds' do.
