@@ -1,7 +1,7 @@
 # The browser program (build/web, configured with emscripten's emcmake): the core over the page's
-# back ends (src/sys/web, src/front/web), the shell drawn in the canvas, the resources
-# compiled in, and the page around it: index.html, plimo.js, plimo.wasm, icon.png and the song
-# (song.ogg), rendered from the game's MIDI file through FluidSynth, with gzip copies for the
+# back ends (src/sys/web, src/front/web), the shell drawn in the canvas, the resources compiled
+# in, and the page around it: index.html, page.css, page.js, plimo.js, plimo.wasm, icon.png and
+# the song (song.ogg), rendered from the game's MIDI file through FluidSynth, with gzip copies for the
 # server to send. Its assets come from the native build, as the Windows builds' do.
 set(PLIMO_ASSET_DIR "${CMAKE_SOURCE_DIR}/build/native/assets" CACHE PATH
     "Folder of the generated assets (output of the native build's 'assets' target)")
@@ -95,15 +95,25 @@ add_custom_command(
   DEPENDS ${PLIMO_ASSET_DIR}/assets.stamp
   COMMENT "Rendering the song for the page")
 
-# The page: index.html with the module's size for its progress bar, the game's icon, and gzip
-# copies of what compresses, which the server sends to browsers that take them.
+# The page: index.html with the module's size for its progress bar, its style sheet and script
+# (files of their own: the server's Content-Security-Policy refuses inline ones), the game's icon,
+# and gzip copies of what compresses, which the server sends to browsers that take them.
+set(PLIMO_PAGE_SOURCE ${CMAKE_SOURCE_DIR}/resources/web)
+set(PLIMO_PAGE_FILES index.html page.css page.js)
+set(PLIMO_PAGE_SOURCES)
+set(PLIMO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/icon.png)
+foreach(name ${PLIMO_PAGE_FILES})
+  list(APPEND PLIMO_PAGE_SOURCES ${PLIMO_PAGE_SOURCE}/${name})
+  list(APPEND PLIMO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/${name} ${CMAKE_BINARY_DIR}/${name}.gz)
+endforeach()
 set(PLIMO_PAGE_STAMP ${CMAKE_BINARY_DIR}/page.stamp)
 add_custom_command(
   OUTPUT ${PLIMO_PAGE_STAMP}
+  BYPRODUCTS ${PLIMO_PAGE_OUTPUTS} ${CMAKE_BINARY_DIR}/plimo.js.gz ${CMAKE_BINARY_DIR}/plimo.wasm.gz
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/make_page.py
-          ${CMAKE_SOURCE_DIR}/resources/web/index.html ${PLIMO_ASSET_DIR} ${CMAKE_BINARY_DIR}
+          ${PLIMO_PAGE_SOURCE} ${PLIMO_ASSET_DIR} ${CMAKE_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${PLIMO_PAGE_STAMP}
-  DEPENDS plimo ${CMAKE_SOURCE_DIR}/resources/web/index.html ${CMAKE_SOURCE_DIR}/tools/web/make_page.py
+  DEPENDS plimo ${PLIMO_PAGE_SOURCES} ${CMAKE_SOURCE_DIR}/tools/web/make_page.py
           ${PLIMO_ASSET_DIR}/assets.stamp
   COMMENT "Writing the page")
 add_custom_target(page ALL DEPENDS ${PLIMO_PAGE_STAMP} ${PLIMO_SONG})

@@ -1,7 +1,8 @@
 """The browser program's page at /play/: the files the web build leaves in its folder
-(build/web: index.html, plimo.js, plimo.wasm, song.ogg, icon.png), served from the same address as the
-registration, so the page's requests need no permission across origins. Nothing is there while
-the folder holds no page.
+(build/web: index.html, page.css, page.js, plimo.js, plimo.wasm, song.ogg, icon.png), served
+from the same address as the registration, so the page's requests need no permission across
+origins. Nothing is there while the folder holds no page. The page has no inline script or
+style, so it runs under the strict Content-Security-Policy (response_headers.py).
 
 Every answer says Cache-Control: no-cache, so a browser asks each time whether a file changed
 (an unchanged one comes back as 304 Not Modified) and never mixes a new page with an old module.
@@ -14,6 +15,8 @@ from flask import Blueprint, abort, redirect, request, send_file
 
 CONTENT_TYPES = {
     "index.html": "text/html",  # Flask adds "; charset=utf-8" to text types
+    "page.css": "text/css",
+    "page.js": "text/javascript",
     "plimo.js": "text/javascript",
     "plimo.wasm": "application/wasm",  # what compiling while it streams in requires
     "song.ogg": "audio/ogg",

@@ -56,10 +56,13 @@ def test_redirects_name_no_host(target):
 
 @pytest.mark.parametrize("path", ["/user/default.asp", "/scores/", "/version.asp?gameid=2",
                                   "/nothing-here", "/replay/1"])
-def test_every_answer_forbids_sniffing_and_framing(target, path):
+def test_every_answer_forbids_sniffing_framing_and_inline_code(target, path):
     r = target.get(path)
     assert r.headers["X-Content-Type-Options"] == "nosniff"
-    assert r.headers["Content-Security-Policy"] == "frame-ancestors 'none'"
+    policy = dict(d.strip().split(" ", 1) for d in r.headers["Content-Security-Policy"].split(";"))
+    assert policy["default-src"] == "'self'" and policy["script-src"] == "'self'"
+    assert policy["style-src"] == "'self'" and policy["frame-ancestors"] == "'none'"
+    assert policy["form-action"] == "'self'"
     assert ("no-store" in r.headers.get("Cache-Control", "")) == path.startswith("/user/")
 
 

@@ -9,7 +9,8 @@ import pytest
 from conftest import TEST_KEY
 from plimo_server import ServerConfig, create_app
 
-FILES = {"index.html": b"<!DOCTYPE html><title>page</title>", "plimo.js": b"var Module;",
+FILES = {"index.html": b"<!DOCTYPE html><title>page</title>", "page.css": b"main {}",
+         "page.js": b"var page;", "plimo.js": b"var Module;",
          "plimo.wasm": b"\0asm\1\0\0\0", "song.ogg": b"OggS\0\2", "icon.png": b"\x89PNG"}
 
 
@@ -35,6 +36,8 @@ def client_for(new_database):
 
 @pytest.mark.parametrize("path, name, content_type", [
     ("/play/", "index.html", "text/html; charset=utf-8"),
+    ("/play/page.css", "page.css", "text/css; charset=utf-8"),
+    ("/play/page.js", "page.js", "text/javascript; charset=utf-8"),
     ("/play/plimo.js", "plimo.js", "text/javascript; charset=utf-8"),
     ("/play/plimo.wasm", "plimo.wasm", "application/wasm"),
     ("/play/song.ogg", "song.ogg", "audio/ogg"),
@@ -49,6 +52,10 @@ def test_each_file_with_its_type_revalidated_on_every_load(web_folder, client_fo
     assert r.headers["Cache-Control"] == "no-cache"
     assert "Content-Encoding" not in r.headers
     assert r.data == FILES[name]
+    # Only the page's own files run: no inline script or style; the module may be compiled.
+    policy = r.headers["Content-Security-Policy"]
+    assert "default-src 'self'" in policy and "'unsafe-inline'" not in policy
+    assert "script-src 'self' 'wasm-unsafe-eval';" in policy
     # A browser asking again with what it has gets "not modified".
     again = client.get(path, headers={"If-None-Match": r.headers["ETag"]})
     assert again.status_code == 304

@@ -1,17 +1,19 @@
 #!/usr/bin/python3
 """Writes the browser program's page into its build folder: index.html from the page's source
 with the module's byte count filled in (the progress bar counts against it, also when the server
-sends the module compressed), the game's icon (icon.png, from the asset folder), and a gzip copy
-beside each file that compresses (the module, its JavaScript, the page), which the server sends
+sends the module compressed), the page's style sheet and script (page.css, page.js: no inline
+style or script, which the server's Content-Security-Policy refuses), the game's icon (icon.png,
+from the asset folder), and a gzip copy beside each file that compresses, which the server sends
 to browsers that accept gzip.
 
-Usage: make_page.py INDEX_HTML ASSET_DIR BUILD_DIR"""
+Usage: make_page.py PAGE_SOURCE_DIR ASSET_DIR BUILD_DIR"""
 
 import gzip
 import sys
 from pathlib import Path
 
-COMPRESSED = ("index.html", "plimo.js", "plimo.wasm")
+COPIED = ("page.css", "page.js")
+COMPRESSED = ("index.html", "page.css", "page.js", "plimo.js", "plimo.wasm")
 
 
 def write_if_changed(path: Path, data: bytes) -> None:
@@ -28,9 +30,11 @@ def main(argv):
     if not module.exists():
         print(f"make_page.py: {module} is missing", file=sys.stderr)
         return 1
-    page = source.read_text(encoding="utf-8").replace("@PLIMO_WASM_BYTES@",
-                                                      str(module.stat().st_size))
+    page = (source / "index.html").read_text(encoding="utf-8").replace(
+        "@PLIMO_WASM_BYTES@", str(module.stat().st_size))
     write_if_changed(folder / "index.html", page.encode("utf-8"))
+    for name in COPIED:
+        write_if_changed(folder / name, (source / name).read_bytes())
     write_if_changed(folder / "icon.png", (assets / "icon_341_32.png").read_bytes())
     for name in COMPRESSED:
         data = (folder / name).read_bytes()

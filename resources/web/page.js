@@ -1,0 +1,174 @@
+// The browser program's page (index.html): loads the module with its progress, fits the canvas
+// to the window, fetches a recorded game to watch, and offers tests window.plimo.
+(function() {
+  "use strict";
+  var query = new URLSearchParams(location.search);
+  var canvas = document.getElementById("canvas");
+  var stage = document.getElementById("stage");
+  var progress = document.getElementById("progress");
+  var status = document.getElementById("status");
+  // What tests, benchmarks and curious players can read of the page.
+  var page = window.plimo = {trace: query.has("trace") ? [] : null, headless: query.has("headless"),
+                             started: false, ended: false, error: null, replay: null};
+  var replayId = query.get("replay");
+
+  function fail(text) {
+    page.error = text;
+    document.getElementById("loading").hidden = true;
+    var message = document.getElementById("message");
+    message.textContent = text;
+    message.hidden = false;
+  }
+
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    fail("This browser cannot run the game: it has no WebAssembly. Any current browser can.");
+    return;
+  }
+  if (!canvas.getContext || !canvas.getContext("2d", {alpha: false})) {
+    fail("This browser cannot run the game: it cannot draw into a canvas.");
+    return;
+  }
+  if (replayId !== null && !/^[1-9][0-9]{0,17}$/.test(replayId)) {
+    fail("This address names no recorded game.");
+    return;
+  }
+
+  function watching(text) {
+    document.getElementById("watching-text").textContent = text;
+    document.getElementById("watching").hidden = false;
+    document.getElementById("keys").hidden = true;
+  }
+
+  // The largest whole number of screen pixels for each of the game's that fits, so every pixel
+  // of the game stays a crisp square.
+  function fit() {
+    var ratio = window.devicePixelRatio || 1;
+    var full = document.fullscreenElement === stage;
+    var width = full ? screen.width : window.innerWidth - 24;
+    var height = full ? screen.height : window.innerHeight - 110;
+    var scale = Math.max(1, Math.floor(Math.min(width * ratio / canvas.width,
+                                                height * ratio / canvas.height)));
+    canvas.style.width = canvas.width * scale / ratio + "px";
+    canvas.style.height = canvas.height * scale / ratio + "px";
+  }
+  window.addEventListener("resize", fit);
+  document.addEventListener("fullscreenchange", fit);
+  fit();
+
+  var Module = window.Module = {
+    canvas: canvas,
+    plimoStage: stage,
+    plimoTrace: page.trace,
+    noInitialRun: page.headless,
+    arguments: replayId !== null ? ["--replay", "/replay.plrp"] : [],
+    print: function(text) { console.log(text); },
+    printErr: function(text) { console.warn(text); },
+    onAbort: function(what) { fail("The game stopped: " + what); },
+    onRuntimeInitialized: function() {
+      document.getElementById("loading").hidden = true;
+      page.started = true;
+      canvas.focus();
+    },
+    onPlimoReplayEnded: function(summary) {
+      page.replay = summary;
+      if (summary.error) fail("This recorded game cannot be played here: " + summary.error + ".");
+      else watching("The recorded game has ended with a score of " + summary.score + ".");
+    },
+    onPlimoEnded: function(code) {
+      page.ended = true;
+      if (page.replay) return;
+      fail(code === 0 ? "The game has ended. Reload the page to play again."
+                      : "The game could not start (see the browser's console).");
+    }
+  };
+
+  // The module's functions are called directly: emscripten's ccall would wait for the main
+  // loop's current wait to end, which it never does.
+  function text(address) { return Module.UTF8ToString(address); }
+  // A key run of the headless runner in this module (see ?headless): the summary, every frame's
+  // trace line, and the last picture as PNG bytes (base64).
+  page.runKeys = function(script, frames) {
+    var size = Module.lengthBytesUTF8(script) + 1;
+    var address = Module._malloc(size);
+    Module.stringToUTF8(script, address, size);
+    var result = JSON.parse(text(Module._plimo_run_keys(address, frames)));
+    Module._free(address);
+    if (result.pictureBytes) {
+      var png = Module.HEAPU8.subarray(result.picture, result.picture + result.pictureBytes);
+      var bytes = "";
+      for (var i = 0; i < png.length; ++i) bytes += String.fromCharCode(png[i]);
+      result.png = btoa(bytes);
+    }
+    return result;
+  };
+  // A replay (base64) played unseen in this module (see ?headless): the runner's --replay summary.
+  page.replaySummary = function(base64) {
+    var bytes = atob(base64);
+    var address = Module._malloc(bytes.length || 1);
+    for (var i = 0; i < bytes.length; ++i) Module.HEAPU8[address + i] = bytes.charCodeAt(i);
+    var result = JSON.parse(text(Module._plimo_replay_summary(address, bytes.length)));
+    Module._free(address);
+    return result;
+  };
+  // The running game as the headless runner traces a frame (scene, counters, sprites).
+  page.state = function() { return JSON.parse(text(Module._plimo_game_state())); };
+  page.frameTimes = function() { return Module.plimoFrameTimes || []; };
+  // When the first picture the game drew (the title) was shown, in ms since the navigation.
+  page.firstPicture = function() { return Module.plimoFirstPicture || 0; };
+  page.audio = function() {
+    var audio = Module.plimoAudio;
+    return audio ? {state: audio.context.state, effectsStarted: audio.effectsStarted,
+                    level: audio.level(), songPlaying: !!audio.song.source,
+                    songLoaded: !!audio.song.buffer} : null;
+  };
+
+  // The module with its progress: counted against its size as built (the server may send it
+  // compressed, so the transfer's own length says less).
+  var expected = Number(document.body.dataset.wasmBytes) || 0;
+  // A recorded game is fetched first: one that cannot be had leaves nothing to load the game for.
+  var replayFetched = replayId === null ? Promise.resolve() :
+    fetch("../replay/" + replayId, {credentials: "same-origin"}).then(function(response) {
+      if (!response.ok) {
+        var problem = new Error("HTTP " + response.status);
+        problem.pageText = response.status === 404 ? "There is no recorded game " + replayId + "."
+                         : "The recorded game could not be loaded: HTTP " + response.status + ".";
+        throw problem;
+      }
+      return response.arrayBuffer();
+    }).then(function(bytes) {
+      Module.plimoReplay = new Uint8Array(bytes);
+      watching("A recorded game: registration " + replayId + ".");
+    });
+  replayFetched.then(function() {
+    return fetch("plimo.wasm", {credentials: "same-origin"});
+  }).then(function(response) {
+    if (!response.ok) throw new Error("HTTP " + response.status);
+    if (!response.body || !expected) return response.arrayBuffer();
+    var reader = response.body.getReader();
+    var parts = [], received = 0;
+    function read() {
+      return reader.read().then(function(step) {
+        if (step.done) {
+          var bytes = new Uint8Array(received), at = 0;
+          parts.forEach(function(part) { bytes.set(part, at); at += part.length; });
+          return bytes.buffer;
+        }
+        parts.push(step.value);
+        received += step.value.length;
+        progress.value = Math.min(1, received / expected);
+        return read();
+      });
+    }
+    return read();
+  }).then(function(bytes) {
+    progress.value = 1;
+    status.textContent = "Starting…";
+    Module.wasmBinary = bytes;
+    var script = document.createElement("script");
+    script.src = "plimo.js";
+    script.onerror = function() { fail("The game could not be loaded (plimo.js)."); };
+    document.body.appendChild(script);
+  }).catch(function(e) {
+    fail(e.pageText || "The game could not be loaded: " + e.message);
+  });
+})();
