@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/drawn_game_window.h"
 #include "app/main_loop_pass.h"
+#include "app/pass_command.h"
 #include "app/program_steps.h"
 #include "app/services.h"
 #include "game/game.h"

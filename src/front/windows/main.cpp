@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "app/button_column.h"
 #include "app/main_loop_pass.h"
+#include "app/pass_command.h"
 #include "app/program_steps.h"
 #include "app/replay_command.h"
 #include "app/services.h"
