@@ -1,8 +1,8 @@
 # The browser program (build/web, configured with emscripten's emcmake): the core over the page's
-# back ends (src/sys/web, src/app/*_web.cpp), the shell drawn in the canvas, the resources
-# compiled in, and the page around it: index.html, page.css, page.js, plimo.js, plimo.wasm,
-# icon.png and the song (song.ogg), rendered from the game's MIDI file through FluidSynth, with gzip copies for the
-# server to send. Its assets come from the native build, as the Windows builds' do.
+# back ends (src/sys/web, src/front/web), the shell drawn in the canvas, the resources compiled
+# in, and the page around it: index.html, page.css, page.js, plimo.js, plimo.wasm, icon.png and
+# the song (song.ogg), rendered from the game's MIDI file through FluidSynth, with gzip copies
+# for the server to send. Its assets come from the native build, as the Windows builds' do.
 set(PLIMO_ASSET_DIR "${CMAKE_SOURCE_DIR}/build/native/assets" CACHE PATH
     "Folder of the generated assets (output of the native build's 'assets' target)")
 set(PLIMO_SOUNDFONT "" CACHE FILEPATH

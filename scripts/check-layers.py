@@ -2,8 +2,10 @@
 """Checks that every file under src/ includes only from its own layer or the layers below it.
 
 The layers, bottom to top, are the folders of src/ in this order; a file in src/<folder>/ (or a
-sub-folder of it) belongs to that folder's layer. Includes of files outside src/ (generated
-headers, resource ids, system headers) are not checked. Prints each upward include as
+sub-folder of it) belongs to that folder's layer. The top floor, src/front/, holds one room per
+program (windows/, linux/, web/): a room includes from the layers below and from itself, never
+from another program's room. Includes of files outside src/ (generated headers, resource ids,
+system headers) are not checked. Prints each upward or sideways include as
 'file:line: <folder> includes <header> from <higher folder>' and exits 1 if there is any.
 """
 import pathlib
@@ -11,7 +13,8 @@ import re
 import sys
 
 LAYERS = ["sys", "base", "gfx", "engine", "audio", "platform", "shell", "text", "game", "online",
-          "app"]
+          "app", "front"]
+FRONT = "front"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -40,10 +43,15 @@ def main():
             if target is not None and target > own:
                 problems.append(f"src/{relative}:{number}: {LAYERS[own]} includes {included} "
                                 f"from {LAYERS[target]}, a higher layer")
+            elif (target is not None and LAYERS[target] == FRONT and len(relative.parts) > 2
+                  and len(included.parts) > 2 and included.parts[1] != relative.parts[1]):
+                problems.append(f"src/{relative}:{number}: the {relative.parts[1]} program "
+                                f"includes {included} from the {included.parts[1]} program's room")
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} upward include(s); layers bottom to top: {' < '.join(LAYERS)}")
+        print(f"{len(problems)} include(s) out of order; layers bottom to top: "
+              f"{' < '.join(LAYERS)}, one room per program on the top floor")
         return 1
     print(f"layers in order: {' < '.join(LAYERS)}")
     return 0

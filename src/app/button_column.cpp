@@ -29,6 +29,7 @@ const ShellButton kShellButtons[] = {
 }  // namespace
 
 void addShellButtons(ButtonBar& bar) {
+  bar.setLayout(422, 2, 130);
   for (const ShellButton& b : kShellButtons)
     bar.addButton(new CaptionButton(b.captionKey, b.command), b.height);
 }

@@ -3,6 +3,6 @@
 
 class ButtonBar;
 
-// Adds the buttons to a bar that is laid out; their heights and the bar's top margin of 2 fill the
-// picture's 319 pixels.
+// Lays the bar out beside the play field (from x 422, 130 wide, a top margin of 2) and adds the
+// buttons; their heights and the margin fill the picture's 319 pixels.
 void addShellButtons(ButtonBar& bar);

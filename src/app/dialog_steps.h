@@ -15,6 +15,8 @@ class ShellDialogs {
   virtual void askRegisterQuestion() = 0;
   virtual void openRegistrationDialog() = 0;
   virtual void openInfoDialog() = 0;
+  // Command 40031; returns with the game's clock set to now.
+  virtual void openSendGame() = 0;
 };
 
 // Opens what app asks for and clears the requests. The registration opens only for a pending

@@ -14,7 +14,7 @@ class Game;
 class DrawnProgram {
  public:
   // Start-up up to the window with its shell: the settings read, the registration request set up,
-  // the window made with its menu and button column.
+  // the window made with its menu and button column and translated.
   explicit DrawnProgram(const char* title);
   // Shutdown: "time" written, the window and the game released.
   ~DrawnProgram();
@@ -27,14 +27,11 @@ class DrawnProgram {
   // The program that has started and not yet ended, if any (a page asks its game's state).
   static DrawnProgram* current() { return current_; }
   // The rest of start-up once the front end shows the window: the message boxes over it, the
-  // sound effects' mixer, the catalogue and the game.
+  // sound effects' mixer and the game.
   void start(DrawnFront& front);
   // One pass of the main loop: the front end's events, a frame, the picture shown, the command
   // of the pass, the score offer, the dialogs asked for, F1. False once the program is to end.
   bool runPass();
-  // Writes "time" as the Windows program does when it ends; the same value every time, so a
-  // front end that may be ended without notice (a browser page) can write it early as well.
-  void saveSettings();
 
  private:
   DrawnFront* front = nullptr;

@@ -16,8 +16,7 @@ class DrawnShellDialogs : public ShellDialogs {
   void askRegisterQuestion() override;
   void openRegistrationDialog() override;
   void openInfoDialog() override;
-  // Command 40031; returns with the game's clock set to now.
-  void openSendGame();
+  void openSendGame() override;
 
  private:
   void run(uint16_t layoutId, DialogLogic& logic);

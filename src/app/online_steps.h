@@ -1,12 +1,10 @@
-// The shell's part in the online services: the registration request set up at start, the
-// registration step of the main loop, and the commands that open the send-game dialog and the
-// maker's page.
+// The shell's part in the online services: the registration request set up at start, what the
+// registration and send-game dialogs are handed, and the command that opens the maker's page.
 #pragma once
 
 #include "online/online_dialogs.h"
 
 class Game;
-class GameWindow;
 
 // Start-up, after "lastLogin" has been read: the request cleared with the computer identity made
 // sure of, pendingScore keeping its words in it, and the stored login as its user name.
@@ -16,11 +14,5 @@ void setUpRegistrationRequest();
 // play times, and how a successful login is stored.
 OnlineDialogContext onlineDialogContext(Game& game);
 
-// The Windows program's registration dialog for the pending score; returns when it is closed,
-// with the game's clock set to now.
-void openRegistration(GameWindow& window, Game& game);
-
-// Command 40031 in the Windows program.
-void openSendGame(GameWindow& window, Game& game);
 // Command 40010, in every program: the maker's redirect page in the browser.
 void openMakerWebPage();

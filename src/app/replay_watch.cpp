@@ -1,13 +1,10 @@
 // The replay watch of the drawn front ends.
 #include "app/replay_watch.h"
 
-#include "app/button_column.h"
-#include "app/services.h"
+#include "app/drawn_game_window.h"
 #include "engine/scene.h"
 #include "game/game.h"
-#include "resource_ids.h"
 #include "sys/clock.h"
-#include "text/built_in_catalogue.h"
 
 namespace {
 
@@ -15,18 +12,7 @@ constexpr uint32_t kFrameMs = 40;
 
 }  // namespace
 
-ReplayWatch::ReplayWatch() {
-  Services& shared = services();
-  shared.screen.create(DrawnWindow::kPictureWidth, DrawnWindow::kPictureHeight);
-  window_ = std::make_unique<DrawnWindow>(&shared.screen, &shared.mouse);
-  window_->loadShell(IDR_MAIN_MENU);
-  window_->buttonBar().setLayout(422, 2, 130);
-  addShellButtons(window_->buttonBar());
-  window_->buttonBar().createButtons(window_->handle());
-  shared.catalogue.attachWindow(window_->handle());
-  shared.catalogue.setButtonBar(&window_->buttonBar());
-  shared.catalogue.load(builtInCatalogue);
-}
+ReplayWatch::ReplayWatch() : window_(makeDrawnGameWindow()) {}
 
 ReplayWatch::~ReplayWatch() = default;
 

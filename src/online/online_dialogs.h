@@ -1,11 +1,11 @@
-// The registration dialog and the send-game dialog: modal, owned by the game window, every text
-// from the catalogue. What they need of the shell is handed to them here.
+// What the registration and the send-game dialogs need of the shell, handed to their logic
+// (online/registration_dialog.h, online/send_game_dialog.h); each program shows them its own way,
+// modal over its window, every text from the catalogue.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-class GameWindow;
 class GuardedCounter;
 class TextCatalogue;
 struct RegistrationRequest;
@@ -23,8 +23,3 @@ struct OnlineDialogContext {
   // Stores the login name after a successful registration ("lastLogin").
   void (*storeLogin)(const char* userName) = nullptr;
 };
-
-// The Windows program's dialogs, owned by the game window; both return when the dialog has ended.
-// Their logic is online/registration_dialog.h and online/send_game_dialog.h.
-void runRegistrationDialog(GameWindow& window, OnlineDialogContext& context);
-void runSendGameDialog(GameWindow& window, OnlineDialogContext& context);

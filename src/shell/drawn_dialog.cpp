@@ -171,7 +171,7 @@ void DrawnDialog::setItemText(int32_t id, const char* text) {
     keepCursorShown(*c);
   }
   if (isTextBox(*c)) c->scroll = 0;
-  if (isButton(*c)) host.showNow();
+  if (isButton(*c) && host.showNow) host.showNow();
 }
 
 void DrawnDialog::itemText(int32_t id, char* out, int32_t size) {
@@ -193,14 +193,14 @@ void DrawnDialog::setFocus(int32_t id) {
   }
 }
 
-bool DrawnDialog::takeCommand(uint16_t& id) {
+bool DrawnDialog::nextCommand(uint16_t& id) {
   if (commands.empty()) return false;
   id = commands.front();
   commands.pop_front();
   return true;
 }
 
-void DrawnDialog::command(uint16_t id) {
+void DrawnDialog::queueCommand(uint16_t id) {
   commands.push_back(id);
 }
 
@@ -217,32 +217,32 @@ void DrawnDialog::moveFocus(int32_t step) {
   }
 }
 
-void DrawnDialog::key(const ShellKeyEvent& event) {
+void DrawnDialog::onKey(const ShellKeyEvent& event) {
   Control* focused = focus >= 0 ? &controls[size_t(focus)] : nullptr;
   switch (event.key) {
     case ShellKey::Tab:
       moveFocus(event.shift ? -1 : 1);
       return;
     case ShellKey::Escape:
-      command(kCancel);
+      queueCommand(kCancel);
       return;
     case ShellKey::Enter:
       // A focused push button answers for itself, otherwise the default button does.
       if (focused && isButton(*focused)) {
-        command(focused->layout.id);
+        queueCommand(focused->layout.id);
         return;
       }
       for (const Control& c : controls) {
         if (c.layout.kind == DialogControl::DefaultButton) {
-          command(c.layout.id);
+          queueCommand(c.layout.id);
           return;
         }
       }
-      command(kOk);
+      queueCommand(kOk);
       return;
     case ShellKey::Space:
       if (focused && isButton(*focused)) {
-        command(focused->layout.id);
+        queueCommand(focused->layout.id);
         return;
       }
       break;
@@ -305,7 +305,7 @@ void DrawnDialog::fieldKey(Control& field, const ShellKeyEvent& event) {
   keepCursorShown(field);
 }
 
-void DrawnDialog::typed(const std::string& text) {
+void DrawnDialog::onTyped(const std::string& text) {
   if (focus < 0) return;
   Control& field = controls[size_t(focus)];
   if (!isField(field) || (field.layout.style & kStyleReadOnly)) return;
@@ -350,12 +350,12 @@ bool DrawnDialog::onCloseBox(int32_t px, int32_t py) const {
   return px >= bx && px < bx + size && py >= by && py < by + size;
 }
 
-void DrawnDialog::pointerMoved(int32_t px, int32_t py) {
+void DrawnDialog::onPointerMoved(int32_t px, int32_t py) {
   (void)px;
   (void)py;
 }
 
-void DrawnDialog::pointerButton(bool down, int32_t px, int32_t py) {
+void DrawnDialog::onPointerButton(bool down, int32_t px, int32_t py) {
   if (down) {
     closePressed = onCloseBox(px, py);
     Control* c = at(px, py);
@@ -374,17 +374,17 @@ void DrawnDialog::pointerButton(bool down, int32_t px, int32_t py) {
     }
     return;
   }
-  if (closePressed && onCloseBox(px, py)) command(kCancel);
+  if (closePressed && onCloseBox(px, py)) queueCommand(kCancel);
   closePressed = false;
   Control* c = at(px, py);
   for (Control& control : controls) {
     // A button clicks when the pointer is let go over the button it went down on.
-    if (control.pressed && &control == c) command(control.layout.id);
+    if (control.pressed && &control == c) queueCommand(control.layout.id);
     control.pressed = false;
   }
 }
 
-void DrawnDialog::wheel(int32_t lines, int32_t px, int32_t py) {
+void DrawnDialog::onWheel(int32_t lines, int32_t px, int32_t py) {
   Control* c = at(px, py);
   if ((!c || !isTextBox(*c)) && focus >= 0) c = &controls[size_t(focus)];
   if (c && isTextBox(*c)) scrollText(*c, lines);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,15 +18,16 @@
 
 class ShellFont;
 
-// What a dialog needs of the window it is shown in: a message box over it.
-class DialogHost {
- public:
-  virtual ~DialogHost() = default;
-  virtual sys::MessageAnswer askOver(const char* text, const char* caption,
-                                     sys::MessageButtons buttons) = 0;
-  // Shows the window as it is now, within a command: a button's new text ("Sending...") must
-  // show before the logic blocks, as a Windows button repaints when its text is set.
-  virtual void showNow() {}
+// What a dialog needs of the window it is shown in, handed to it as functions (the window shows
+// the dialog; the dialog does not know the window): a message box over it, and showing the window
+// as it is now within a command, since a button's new text ("Sending...") must show before the
+// logic blocks, as a Windows button repaints when its text is set. Without them a message box
+// answers Cancel and nothing is shown early.
+struct DialogHost {
+  std::function<sys::MessageAnswer(const char* text, const char* caption,
+                                   sys::MessageButtons buttons)>
+      messageBoxOver;
+  std::function<void()> showNow;
 };
 
 class DrawnDialog : public DialogView {
@@ -54,13 +56,14 @@ class DrawnDialog : public DialogView {
   void end() override { ended_ = true; }
   sys::MessageAnswer ask(const char* text, const char* caption,
                          sys::MessageButtons buttons) override {
-    return host.askOver(text, caption, buttons);
+    return host.messageBoxOver ? host.messageBoxOver(text, caption, buttons)
+                               : sys::MessageAnswer::Cancel;
   }
 
   bool ended() const { return ended_; }
   // The next command the user gave (a button, Enter, Escape, the close box); false when none
   // is waiting.
-  bool takeCommand(uint16_t& command);
+  bool nextCommand(uint16_t& command);
 
   // Centres the dialog in a canvas of that size.
   void placeIn(int32_t canvasWidth, int32_t canvasHeight);
@@ -69,14 +72,14 @@ class DrawnDialog : public DialogView {
   int32_t width() const { return w; }
   int32_t height() const { return h; }
 
-  void key(const ShellKeyEvent& event);
+  void onKey(const ShellKeyEvent& event);
   // Latin-1 characters typed into the focused field.
-  void typed(const std::string& text);
+  void onTyped(const std::string& text);
   // Pointer input in canvas coordinates.
-  void pointerMoved(int32_t px, int32_t py);
-  void pointerButton(bool down, int32_t px, int32_t py);
+  void onPointerMoved(int32_t px, int32_t py);
+  void onPointerButton(bool down, int32_t px, int32_t py);
   // Scrolls the read-only text under the pointer (or the focused one) by lines.
-  void wheel(int32_t lines, int32_t px, int32_t py);
+  void onWheel(int32_t lines, int32_t px, int32_t py);
 
   void draw(RgbCanvas& canvas) const;
   // The dialog as a JSON object: title, every control's id and text as shown (a password
@@ -101,7 +104,7 @@ class DrawnDialog : public DialogView {
   Control* byId(int32_t id);
   Control* at(int32_t px, int32_t py);
   void moveFocus(int32_t step);
-  void command(uint16_t id);
+  void queueCommand(uint16_t id);
   void fieldKey(Control& field, const ShellKeyEvent& event);
   void keepCursorShown(Control& field) const;
   void scrollText(Control& box, int32_t lines);

@@ -16,6 +16,12 @@
 DrawnWindow::DrawnWindow(Image* screenIn, MouseDevice* mouseIn)
     : screen(screenIn), mouse(mouseIn), strip(font), canvas(kCanvasWidth, kCanvasHeight) {
   wantedPalette = &defaultPalette;
+  host.messageBoxOver = [this](const char* text, const char* caption, sys::MessageButtons buttons) {
+    return askOver(text, caption, buttons);
+  };
+  host.showNow = [this] {
+    if (front && !overlays.empty()) front->present();
+  };
 }
 
 DrawnWindow::~DrawnWindow() {
@@ -63,7 +69,7 @@ void DrawnWindow::runDialog(DrawnDialog& dialog, DialogLogic& logic) {
     inputSinceShown = false;
     if (front) front->pumpEvents();
     uint16_t command;
-    while (!dialog.ended() && dialog.takeCommand(command)) {
+    while (!dialog.ended() && dialog.nextCommand(command)) {
       logic.command(dialog, command);
       traceDialog("dialog-command", dialog, command);
     }
@@ -203,7 +209,7 @@ void DrawnWindow::key(const ShellKeyEvent& event) {
   inputSinceShown = true;
   shellDirty = true;
   if (!overlays.empty()) {
-    overlays.back()->key(event);
+    overlays.back()->onKey(event);
     return;
   }
   if (strip.isOpen() || event.key == ShellKey::F10 || event.key == ShellKey::Alt) {
@@ -219,7 +225,7 @@ void DrawnWindow::key(const ShellKeyEvent& event) {
 
 void DrawnWindow::typed(const std::string& latin1) {
   inputSinceShown = true;
-  if (!overlays.empty()) overlays.back()->typed(latin1);
+  if (!overlays.empty()) overlays.back()->onTyped(latin1);
 }
 
 void DrawnWindow::pointerMoved(int32_t x, int32_t y) {
@@ -228,7 +234,7 @@ void DrawnWindow::pointerMoved(int32_t x, int32_t y) {
   pointerX = x;
   pointerY = y;
   if (!overlays.empty()) {
-    overlays.back()->pointerMoved(x, y);
+    overlays.back()->onPointerMoved(x, y);
     return;
   }
   strip.pointerMoved(x, y);
@@ -239,7 +245,7 @@ void DrawnWindow::pointerMoved(int32_t x, int32_t y) {
 void DrawnWindow::pointerButton(int32_t button, bool down, int32_t x, int32_t y) {
   pointerMoved(x, y);
   if (!overlays.empty()) {
-    if (button == 1) overlays.back()->pointerButton(down, x, y);
+    if (button == 1) overlays.back()->onPointerButton(down, x, y);
     return;
   }
   if (button == 1 && (strip.isOpen() || strip.covers(x, y))) {
@@ -266,5 +272,5 @@ void DrawnWindow::pointerButton(int32_t button, bool down, int32_t x, int32_t y)
 
 void DrawnWindow::wheel(int32_t lines, int32_t x, int32_t y) {
   inputSinceShown = true;
-  if (!overlays.empty()) overlays.back()->wheel(lines, x, y);
+  if (!overlays.empty()) overlays.back()->onWheel(lines, x, y);
 }

@@ -97,25 +97,10 @@ class DrawnWindow : public GameWindowLink {
   uint32_t captionSignature();
   void traceDialog(const char* event, const DrawnDialog& dialog, int32_t command = -1);
 
-  // The window as the host of its dialogs' message boxes.
-  class Host : public DialogHost {
-   public:
-    explicit Host(DrawnWindow& window) : window(window) {}
-    sys::MessageAnswer askOver(const char* text, const char* caption,
-                               sys::MessageButtons buttons) override {
-      return window.askOver(text, caption, buttons);
-    }
-    void showNow() override {
-      if (window.front && !window.overlays.empty()) window.front->present();
-    }
-
-   private:
-    DrawnWindow& window;
-  };
-
   Image* screen;
   MouseDevice* mouse;
-  Host host{*this};
+  // What the window does for its dialogs: message boxes over them, showing itself early.
+  DialogHost host;
   ButtonBar bar;
   ShellFont font;
   sys::MemoryMenu menu;

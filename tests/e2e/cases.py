@@ -5,31 +5,15 @@ mark which build runs which case."""
 
 import os
 import sys
-import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
+from case_list import print_cases  # noqa: E402
 
 
-def cases(suite):
-    for item in suite:
-        if isinstance(item, unittest.TestSuite):
-            yield from cases(item)
-        else:
-            yield item
-
-
-def main():
-    sys.path.insert(0, HERE)
-    suite = unittest.TestLoader().discover(HERE, pattern="test_*.py", top_level_dir=HERE)
-    for case in cases(suite):
-        # A module that fails to import shows up as a stand-in case; listing it would hide that.
-        if isinstance(case, unittest.loader._FailedTest):
-            print("cannot load %s: %s" % (case.id(), case._exception), file=sys.stderr)
-            return 1
-        method = getattr(case, case._testMethodName)
-        print(case.id(), "bitness" if getattr(method, "bitness_sensitive", False) else "other")
-    return 0
+def bitness_mark(method):
+    return "bitness" if getattr(method, "bitness_sensitive", False) else "other"
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(print_cases(HERE, bitness_mark))

@@ -12,11 +12,16 @@ import errno
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The helpers every program's end-to-end tests share are found through this module: the tests
+# import it before them.
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
+from polling import wait_until  # noqa: E402,F401  (the tests take it from here)
 WINE_SCRIPTS = os.path.join(os.path.dirname(HERE), "wine")
 WINE = "/usr/lib/wine/wine64"
 WINE32 = "/usr/lib/wine/wine"
@@ -245,16 +250,6 @@ class WineDesktop:
             shutil.rmtree(self.prefix, ignore_errors=True)
         self.xvfb.terminate()
         self.xvfb.wait()
-
-
-def wait_until(condition, timeout=10.0, interval=0.1):
-    """Polls condition() until it is true; returns its last value."""
-    deadline = time.time() + timeout
-    value = condition()
-    while not value and time.time() < deadline:
-        time.sleep(interval)
-        value = condition()
-    return value
 
 
 class GameTestCase(unittest.TestCase):

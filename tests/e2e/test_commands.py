@@ -1,15 +1,13 @@
 """The shell around the game: the button column, the menu, the info dialog, the register-score
 question after a finished game, and the commands that steer play."""
 
-import array
 import os
-import subprocess
 import time
 import unittest
 
-from harness import (GAME_TITLE, VK_F1, VK_SPACE, WINE_SCRIPTS, GameTestCase, bitness_sensitive,
-                     wait_until)
+from harness import GAME_TITLE, VK_F1, VK_SPACE, GameTestCase, bitness_sensitive, wait_until
 from play import ASSETS, Player
+from pulse_recording import PulseRecording, loudest
 
 VK_ESCAPE, VK_F10, VK_DOWN = 0x1B, 0x79, 0x28
 SC_CLOSE = 0xF060
@@ -202,17 +200,6 @@ class ShellCommandsTest(ShellCase):
         self.assertTrue(self.no_dialog(QUESTION_TITLE, 3000))
 
 
-def loudest(samples, window=882):
-    """The highest RMS of any 20 ms window of signed 16-bit samples, as a fraction of full
-    scale."""
-    best = 0.0
-    for start in range(0, max(len(samples) - window, 0) + 1, window):
-        part = samples[start:start + window]
-        if part:
-            best = max(best, (sum(v * v for v in part) / len(part)) ** 0.5 / 32768)
-    return best
-
-
 @unittest.skipUnless(ASSETS, "needs PLIMO_ASSETS to tell the scenes apart")
 class SoundSwitchTest(ShellCase):
     """The game plays its effects into a PulseAudio null sink whose monitor is recorded."""
@@ -221,27 +208,11 @@ class SoundSwitchTest(ShellCase):
 
     def setUp(self):
         super().setUp()
-        self.recording = os.path.join(self.desktop.prefix, "monitor.raw")
-        # The daemon and the recorder live as long as the command, which says where the daemon
-        # listens and then waits for its input to close.
-        self.pulse = subprocess.Popen(
-            [os.path.join(WINE_SCRIPTS, "with-pulse.sh"), "--record", self.recording, "--",
-             "sh", "-c", 'echo "$PULSE_SERVER"; exec cat >/dev/null'],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        self.addCleanup(self.stop_pulse)
-        self.desktop.env["PULSE_SERVER"] = self.pulse.stdout.readline().strip()
+        self.pulse = PulseRecording(os.path.join(self.desktop.prefix, "monitor.raw"))
+        self.addCleanup(self.pulse.stop)
+        self.desktop.env["PULSE_SERVER"] = self.pulse.server
         self.desktop.start_game()
         self.window = self.driver.wait_window(GAME_TITLE)
-
-    def stop_pulse(self):
-        if self.pulse.poll() is None:
-            self.pulse.stdin.close()
-            self.pulse.wait(timeout=30)
-        self.pulse.stdout.close()
-
-    def mark(self):
-        """Where the recording stands now, in samples."""
-        return os.path.getsize(self.recording) // 2
 
     def test_sound_effects_off_are_silent_and_on_again_are_heard(self):
         player = Player(self)
@@ -249,23 +220,20 @@ class SoundSwitchTest(ShellCase):
         self.command(CMD_SOUND_OFF)
         self.command(CMD_MUSIC_OFF)
         player.start_play()
-        quiet_from = self.mark()
+        quiet_from = self.pulse.mark()
         player.tap_space(3)
         time.sleep(0.5)
-        quiet_to = self.mark()
+        quiet_to = self.pulse.mark()
         self.command(CMD_MUSIC_ON)
         self.command(CMD_SOUND_ON)
-        loud_from = self.mark()
+        loud_from = self.pulse.mark()
         player.tap_space(3)
         time.sleep(0.5)
-        loud_to = self.mark()
-        self.stop_pulse()
+        loud_to = self.pulse.mark()
+        self.pulse.stop()
 
-        samples = array.array("h")
-        with open(self.recording, "rb") as raw:
-            samples.frombytes(raw.read(loud_to * 2))
-        self.assertLess(loudest(samples[quiet_from:quiet_to]), 0.001)
-        self.assertGreater(loudest(samples[loud_from:loud_to]), 0.00316)  # -50 dBFS
+        self.assertLess(loudest(self.pulse.samples(quiet_from, quiet_to)), 0.001)
+        self.assertGreater(loudest(self.pulse.samples(loud_from, loud_to)), 0.00316)  # -50 dBFS
 
 
 if __name__ == "__main__":

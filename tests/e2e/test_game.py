@@ -6,7 +6,8 @@ import time
 import unittest
 
 from harness import VK_LEFT, VK_RIGHT, VK_SPACE, GameTestCase, wait_until
-from test_presentation import palette_of, picture_pixels
+from scenes import palette_of
+from test_presentation import picture_pixels
 
 ASSETS = os.environ.get("PLIMO_ASSETS", "")
 KEY_HOLD_MS = 300

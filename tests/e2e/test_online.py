@@ -8,16 +8,14 @@ names the port, and these cases take turns with it (tests/e2e/tests.cmake)."""
 
 import os
 import sqlite3
-import subprocess
 import tempfile
 import time
 import unittest
 from urllib.parse import parse_qs, quote, quote_plus, urlsplit
 
 from harness import VK_SPACE, GameTestCase, bitness_sensitive, wait_until
+from competition_server import MEMBER, PASSWORD, REPO, CompetitionServer  # noqa: I100
 
-REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SERVER = os.path.join(REPO, "scripts", "server.sh")
 # The runner that plays a replay the way the competition server's verifier does.
 RUNNER = os.path.join(REPO, "build", "native", "plimo_headless")
 
@@ -25,50 +23,8 @@ CMD_REGISTER, CMD_MAKER_WEB, CMD_SEND_GAME, CMD_QUIT = 40007, 40010, 40031, 4002
 IDOK, IDCANCEL, IDNO = 1, 2, 7
 ID_USER, ID_PASSWORD, ID_NEW_USER = 1003, 1004, 1002
 ID_SENDER, ID_RECIPIENT = 1014, 1017
-MEMBER, PASSWORD = "anna@example.com", "s3cret pw&1"
 COMPUTER_ID_KEY = {64: r"SOFTWARE\nim-bari\ComputerID",
                    32: r"SOFTWARE\WOW6432Node\nim-bari\ComputerID"}
-
-
-class CompetitionServer:
-    """scripts/server.sh with a database of its own and one member, on the game's port."""
-
-    def __init__(self, folder, port, key=None, version=1):
-        self.db = os.path.join(folder, "scores.sqlite3")
-        build_dir = os.environ["PLIMO_BUILD_DIR"]
-        if not os.path.exists(self.db):
-            subprocess.run([SERVER, "--db", self.db, "--add-member", MEMBER, PASSWORD], check=True,
-                           stdout=subprocess.DEVNULL)
-        args = [SERVER, "--host", "127.0.0.1", "--port", str(port), "--db", self.db,
-                "--builds", build_dir, "--cmake-cache", os.path.join(build_dir, "CMakeCache.txt")]
-        if key:
-            args += ["--key", key]
-        args += ["--version", str(version)]
-        self.log = open(os.path.join(folder, "server.log"), "w")
-        # The port is built into the game; another worktree's tests may hold it for a while.
-        deadline = time.time() + 180
-        while True:
-            self.process = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=self.log,
-                                            text=True)
-            for line in self.process.stdout:
-                if line.startswith("Serving on"):
-                    return
-            self.process.wait()
-            self.process.stdout.close()
-            if time.time() > deadline:
-                raise AssertionError("the competition server did not start on port %d" % port)
-            time.sleep(2)
-
-    def registrations(self):
-        with sqlite3.connect(self.db) as conn:
-            conn.row_factory = sqlite3.Row
-            return [dict(r) for r in conn.execute("SELECT * FROM registrations")]
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
-        self.process.stdout.close()
-        self.log.close()
 
 
 class OnlineTestCase(GameTestCase):
@@ -80,7 +36,10 @@ class OnlineTestCase(GameTestCase):
         port = int(os.environ.get("PLIMO_HTTP_PORT", "0"))
         if os.environ.get("PLIMO_SCORE_HOST") != "127.0.0.1" or port in (0, 80):
             self.skipTest("this build does not point its online services at the loopback")
-        self.server = CompetitionServer(self.folder, port, self.server_key, self.server_version)
+        build_dir = os.environ["PLIMO_BUILD_DIR"]
+        self.server = CompetitionServer(self.folder, build_dir,
+                                        os.path.join(build_dir, "CMakeCache.txt"), port,
+                                        key=self.server_key, version=self.server_version)
         self.addCleanup(self.server.stop)
         super().setUp()
         # Wine opens web addresses with the first program of this list.
@@ -237,23 +196,10 @@ class ReplayTest(OnlineTestCase):
     """A real game's registration, with the replay the program sends, through our server and a
     verifier process of its own that plays the replay again with the runner: "verified"."""
 
-    def start_verifier(self):
-        log = open(os.path.join(self.folder, "verifier.log"), "w")
-        # The sanitizer build's runner reserves more address space than a memory limit allows.
-        verifier = subprocess.Popen([SERVER, "--verifier", "--db", self.server.db, "--runner", RUNNER,
-                                     "--runner-memory", "0", "--poll", "0.5"],
-                                    stdout=log, stderr=subprocess.STDOUT)
-
-        def stop():
-            verifier.terminate()
-            verifier.wait(timeout=30)
-            log.close()
-        self.addCleanup(stop)
-
     # Played on the shipped program (the replays of both word sizes are compared with the runner's
     # in replay_matches_runner).
     def test_a_played_game_sends_its_replay_and_the_server_verifies_its_score(self):
-        self.start_verifier()
+        self.server.start_verifier(RUNNER)
         dialog = self.finish_a_game_with_a_score()
         title = self.driver.ask("get-text " + dialog)
         score = int(title[len("Register your score ("):-1])

@@ -1,28 +1,18 @@
 """What the window shows: the back buffer presented through the current scene's palette."""
 
 import os
-import subprocess
 import time
 import unittest
 
 from harness import VK_SPACE, GameTestCase, bitness_sensitive
+from scenes import PICTURE_HEIGHT, PICTURE_WIDTH, palette_of, rgb_pixels
 
 ASSETS = os.environ.get("PLIMO_ASSETS", "")
 
 
-def palette_of(bitmap_path):
-    """The 256 colours of a palette bitmap (.bmp with file header, 8-bit colour table)."""
-    data = open(bitmap_path, "rb").read()
-    header = 14
-    header_size = int.from_bytes(data[header:header + 4], "little")
-    table = data[header + header_size:header + header_size + 1024]
-    return [(table[4 * i + 2], table[4 * i + 1], table[4 * i]) for i in range(256)]
-
-
-def picture_pixels(png_path, left, top, width=420, height=319):
+def picture_pixels(png_path, left, top):
     """The pixels of the play field as (r, g, b) tuples, cut from a screenshot."""
-    raw = subprocess.run(["convert", png_path, "-crop", "%dx%d+%d+%d" % (width, height, left, top),
-                          "+repage", "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+    raw = rgb_pixels(png_path, left, top, PICTURE_WIDTH, PICTURE_HEIGHT)
     return [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
 
 
@@ -35,8 +25,8 @@ class PresentationTest(GameTestCase):
 
     @bitness_sensitive
     def test_each_scene_is_shown_exactly_in_its_own_palette(self):
-        title = set(palette_of(os.path.join(ASSETS, "bitmap_140.bmp")))
-        play = set(palette_of(os.path.join(ASSETS, "bitmap_139.bmp")))
+        title = palette_of(os.path.join(ASSETS, "bitmap_140.bmp"))
+        play = palette_of(os.path.join(ASSETS, "bitmap_139.bmp"))
         time.sleep(2)
         shown = self.shown_colours("title")
         self.assertLessEqual(shown, title)

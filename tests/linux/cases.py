@@ -3,29 +3,10 @@ each becomes a test of its own (tests/linux/tests.cmake)."""
 
 import os
 import sys
-import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def cases(suite):
-    for item in suite:
-        if isinstance(item, unittest.TestSuite):
-            yield from cases(item)
-        else:
-            yield item
-
-
-def main():
-    sys.path.insert(0, HERE)
-    suite = unittest.TestLoader().discover(HERE, pattern="test_*.py", top_level_dir=HERE)
-    for case in cases(suite):
-        if isinstance(case, unittest.loader._FailedTest):
-            print("cannot load %s: %s" % (case.id(), case._exception), file=sys.stderr)
-            return 1
-        print(case.id())
-    return 0
-
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
+from case_list import print_cases  # noqa: E402
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(print_cases(HERE))

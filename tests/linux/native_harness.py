@@ -15,16 +15,21 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The helpers every program's end-to-end tests share are found through this module: the tests
+# import it before them.
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
+from polling import wait_until  # noqa: E402
+from scenes import (CANVAS_HEIGHT, CANVAS_WIDTH, PICTURE_HEIGHT, PICTURE_WIDTH,  # noqa: E402
+                    STRIP_HEIGHT, colours_of, rgb_pixels, scene_of, scene_palettes)
+from shell_trace import ShellTraceReader  # noqa: E402
+
 ASSETS = os.environ.get("PLIMO_ASSETS", "")
-PALETTE_BITMAPS = {"play": "bitmap_139.bmp", "title": "bitmap_140.bmp",
-                   "interlude": "bitmap_141.bmp"}
-CANVAS_WIDTH, CANVAS_HEIGHT, STRIP_HEIGHT = 552, 335, 16
-PICTURE_WIDTH, PICTURE_HEIGHT = 420, 319
 # The commands of the menu, the buttons and the keys (resources/resource_ids.h).
 CMD_NEW_GAME, CMD_INFO_GAMERULES, CMD_INFO_MAKER, CMD_REGISTER = 40001, 40002, 40006, 40007
 CMD_MAKER_WEB, CMD_QUIT, CMD_START_GAME, CMD_INFO_COMPETITION = 40010, 40024, 40028, 40030
@@ -34,33 +39,7 @@ CMD_SEND_GAME, CMD_MUSIC_ON, CMD_MUSIC_OFF, CMD_SOUND_ON, CMD_SOUND_OFF = \
 KEY_HOLD_MS = 250
 
 
-def wait_until(condition, timeout=10.0, interval=0.1):
-    """Polls condition() until it is true; returns its last value."""
-    deadline = time.time() + timeout
-    value = condition()
-    while not value and time.time() < deadline:
-        time.sleep(interval)
-        value = condition()
-    return value
-
-
-def palette_of(bitmap_path):
-    """The 256 colours of a palette bitmap (.bmp with file header, 8-bit colour table)."""
-    with open(bitmap_path, "rb") as bitmap:
-        data = bitmap.read()
-    header_size = int.from_bytes(data[14:18], "little")
-    table = data[14 + header_size:14 + header_size + 1024]
-    return {(table[4 * i + 2], table[4 * i + 1], table[4 * i]) for i in range(256)}
-
-
-def rgb_pixels(png_path, left, top, width, height):
-    """The pixels of a part of a picture, as bytes r, g, b, r, g, b, ..."""
-    return subprocess.run(["convert", png_path, "-crop", "%dx%d+%d+%d" % (width, height, left, top),
-                           "+repage", "-depth", "8", "rgb:-"], check=True,
-                          capture_output=True).stdout
-
-
-class NativeDesktop:
+class NativeDesktop(ShellTraceReader):
     """One test's world: Xvfb, a home folder, the program and its trace."""
 
     def __init__(self, name, home=None):
@@ -78,8 +57,7 @@ class NativeDesktop:
         self.window = None
         # (uid, gid) to run the program as, when a test needs an unprivileged player.
         self.run_as = None
-        self.palettes = {scene: palette_of(os.path.join(ASSETS, bitmap))
-                         for scene, bitmap in PALETTE_BITMAPS.items()}
+        self.palettes = scene_palettes(ASSETS)
         self.shots = 0
 
     def _start_xvfb(self):
@@ -228,8 +206,7 @@ class NativeDesktop:
                           PICTURE_HEIGHT * scale)
 
     def picture_colours(self, shot):
-        raw = self.picture_pixels(shot)
-        return {tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)}
+        return colours_of(self.picture_pixels(shot))
 
     def scene(self, keep_as=None):
         """"title", "play" or "interlude": the one scene whose palette holds every colour of the
@@ -238,8 +215,7 @@ class NativeDesktop:
         colours = self.picture_colours(shot)
         if not keep_as:
             os.remove(shot)
-        matching = [name for name, palette in self.palettes.items() if colours <= palette]
-        return matching[0] if len(matching) == 1 else None
+        return scene_of(colours, self.palettes)
 
     def wait_scene(self, name, timeout=30):
         if not wait_until(lambda: self.scene() == name, timeout=timeout, interval=0.3):
@@ -261,35 +237,6 @@ class NativeDesktop:
             return []
         with open(self.trace_path) as trace:
             return [json.loads(line) for line in trace if line.strip()]
-
-    def wait_trace(self, predicate, timeout=10, after=0):
-        """The first trace entry from number `after` on for which predicate holds."""
-        def found():
-            for entry in self.trace()[after:]:
-                if predicate(entry):
-                    return entry
-            return None
-        entry = wait_until(found, timeout=timeout)
-        if not entry:
-            raise AssertionError("the shell never showed what the test waits for; trace: %s"
-                                 % self.trace()[after:])
-        return entry
-
-    def wait_dialog(self, title, after=0, timeout=10):
-        return self.wait_trace(lambda e: e["event"] == "dialog-open" and
-                               e["dialog"]["title"] == title, timeout, after)["dialog"]
-
-    def open_dialog(self):
-        """The dialog on top now (the last opened and not yet closed), or None."""
-        stack = []
-        for entry in self.trace():
-            if entry["event"] == "dialog-open":
-                stack.append(entry["dialog"])
-            elif entry["event"] == "dialog-command" and stack:
-                stack[-1] = entry["dialog"]
-            elif entry["event"] == "dialog-closed" and stack:
-                stack.pop()
-        return stack[-1] if stack else None
 
     def browser_pages(self):
         if not os.path.exists(self.browser_log):

@@ -3,7 +3,6 @@ every answer, as the Windows programs' end-to-end test does it; web pages open i
 xdg-open that records each address. The password must end up in no file, setting or log."""
 
 import os
-import sys
 import tempfile
 import time
 import unittest
@@ -11,9 +10,7 @@ from urllib.parse import parse_qs, quote, quote_plus, urlsplit
 
 from native_harness import NativeTestCase, wait_until
 from native_play import NativePlayer
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from test_online import MEMBER, PASSWORD, CompetitionServer  # noqa: E402
+from competition_server import MEMBER, PASSWORD, CompetitionServer  # noqa: I100
 
 IDOK, IDCANCEL = 1, 2
 ID_USER, ID_PASSWORD = 1003, 1004
@@ -29,7 +26,9 @@ class NativeRegistrationTest(NativeTestCase):
             self.skipTest("this build does not point its online services at the loopback")
         super().setUp()
         self.folder = tempfile.mkdtemp(prefix="plimo-linux-online-")
-        self.server = CompetitionServer(self.folder, port)
+        build_dir = os.environ["PLIMO_BUILD_DIR"]
+        self.server = CompetitionServer(self.folder, build_dir,
+                                        os.path.join(build_dir, "CMakeCache.txt"), port, version=1)
         self.addCleanup(self.server.stop)
         self.desktop.start_game()
 

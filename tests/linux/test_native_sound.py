@@ -2,20 +2,14 @@
 through FluidSynth while music is on and silence when it is off; the effects when sound is on and
 silence when it is off, switched with the menu commands' keys."""
 
-import array
 import os
-import subprocess
-import sys
 import time
 import unittest
 
-from native_harness import HERE, NativeTestCase
+from native_harness import NativeTestCase
 from native_play import NativePlayer
+from pulse_recording import PulseRecording, loudest  # noqa: I100
 
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from test_commands import loudest  # noqa: E402
-
-WITH_PULSE = os.path.join(HERE, "..", "wine", "with-pulse.sh")
 AUDIBLE = 0.00316  # -50 dBFS
 SILENT = 0.001
 
@@ -25,39 +19,18 @@ class NativeSoundTest(NativeTestCase):
 
     def setUp(self):
         super().setUp()
-        self.recording = os.path.join(self.desktop.folder, "monitor.raw")
-        # The daemon and the recorder live as long as the command, which says where the daemon
-        # listens and then waits for its input to close.
-        self.pulse = subprocess.Popen(
-            [WITH_PULSE, "--record", self.recording, "--", "sh", "-c",
-             'echo "$PULSE_SERVER"; exec cat >/dev/null'],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        self.addCleanup(self.stop_pulse)
-        server = self.pulse.stdout.readline().strip()
-        self.desktop.start_game({"PULSE_SERVER": server, "SDL_AUDIODRIVER": "pulseaudio"})
-
-    def stop_pulse(self):
-        if self.pulse.poll() is None:
-            self.pulse.stdin.close()
-            self.pulse.wait(timeout=30)
-        self.pulse.stdout.close()
-
-    def mark(self):
-        """Where the recording stands now, in samples."""
-        return os.path.getsize(self.recording) // 2
+        self.pulse = PulseRecording(os.path.join(self.desktop.folder, "monitor.raw"))
+        self.addCleanup(self.pulse.stop)
+        self.desktop.start_game({"PULSE_SERVER": self.pulse.server,
+                                 "SDL_AUDIODRIVER": "pulseaudio"})
 
     def listen(self, seconds, action=None):
         """The loudest 20 ms of what is played over the next seconds (while action runs)."""
-        start = self.mark()
+        start = self.pulse.mark()
         if action:
             action()
         time.sleep(seconds)
-        end = self.mark()
-        samples = array.array("h")
-        with open(self.recording, "rb") as raw:
-            raw.seek(start * 2)
-            samples.frombytes(raw.read((end - start) * 2))
-        return loudest(samples)
+        return loudest(self.pulse.samples(start, self.pulse.mark()))
 
     def test_music_and_effects_are_heard_when_on_and_silent_when_off(self):
         desktop = self.desktop

@@ -13,17 +13,17 @@ import os
 import re
 import shutil
 import socket
-import sqlite3
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 import unittest
 from urllib.parse import parse_qsl
 
-REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SERVER = os.path.join(REPO, "scripts", "server.sh")
-MEMBER, PASSWORD = "anna@example.com", "s3cret pw&1"
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
+from competition_server import MEMBER, PASSWORD, CompetitionServer  # noqa: E402
 NO_ANSWER = -3
 # A curl failure is 20000 + its CURLcode (src/sys/linux/http_client_curl.h).
 COULDNT_CONNECT, TIMED_OUT, GOT_NOTHING = 20007, 20028, 20052
@@ -45,48 +45,6 @@ def probe(args, config_home, quick_clock=True):
     result["message"] = bytes.fromhex(result.pop("message_hex")).decode("latin-1")
     result["stderr"] = done.stderr
     return result
-
-
-class CompetitionServer:
-    """scripts/server.sh with a database of its own and one member, on the built-in port."""
-
-    def __init__(self, folder, port, key=None):
-        self.db = os.path.join(folder, "scores.sqlite3")
-        if not os.path.exists(self.db):
-            subprocess.run([SERVER, "--db", self.db, "--add-member", MEMBER, PASSWORD], check=True,
-                           stdout=subprocess.DEVNULL)
-        build_dir = os.environ["PLIMO_BUILD_DIR"]
-        args = [SERVER, "--host", "127.0.0.1", "--port", str(port), "--db", self.db,
-                "--builds", os.environ["PLIMO_PROBE_RECORD"],
-                "--cmake-cache", os.path.join(build_dir, "CMakeCache.txt")]
-        if key:
-            args += ["--key", key]
-        self.log = open(os.path.join(folder, "server.log"), "w")
-        # Another worktree's tests may hold the port for a while.
-        deadline = time.time() + 180
-        while True:
-            self.process = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=self.log,
-                                            text=True)
-            for line in self.process.stdout:
-                if line.startswith("Serving on"):
-                    return
-            self.process.wait()
-            self.process.stdout.close()
-            if time.time() > deadline:
-                raise AssertionError("the competition server did not start on port %d" % port)
-            time.sleep(2)
-
-    def registrations(self):
-        with sqlite3.connect(self.db) as conn:
-            conn.row_factory = sqlite3.Row
-            return [dict(r) for r in conn.execute("SELECT * FROM registrations")]
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(timeout=10)
-            self.process.stdout.close()
-            self.log.close()
 
 
 def stored_identity(config_home):
@@ -116,7 +74,9 @@ class RealServer(OnlineCase):
             self.skipTest("this build does not point its online services at the loopback")
 
     def start_server(self, key=None):
-        server = CompetitionServer(self.folder, self.port, key)
+        server = CompetitionServer(
+            self.folder, os.environ["PLIMO_PROBE_RECORD"],
+            os.path.join(os.environ["PLIMO_BUILD_DIR"], "CMakeCache.txt"), self.port, key=key)
         self.addCleanup(server.stop)
         return server
 

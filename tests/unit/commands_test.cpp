@@ -230,6 +230,7 @@ class TimedDialogs : public ShellDialogs {
   }
   void openRegistrationDialog() override { open("registration"); }
   void openInfoDialog() override { open("info"); }
+  void openSendGame() override { open("send game"); }
 
   std::vector<std::string> opened;
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/mouse_device.h"
+#include "gfx/image.h"
 #include "online_dialog_ids.h"
 #include "resource_ids.h"
 #include "shell/canvas_placement.h"
 #include "shell/command_keys.h"
-#include "engine/mouse_device.h"
-#include "gfx/image.h"
 #include "shell/drawn_dialog.h"
 #include "shell/drawn_window.h"
 #include "shell/key_routing.h"
@@ -31,17 +31,13 @@ std::vector<uint8_t> layoutBytes(uint16_t id) {
   sys::setResourceDir(PLIMO_ASSET_DIR);
   const uint8_t* data = nullptr;
   uint32_t size = 0;
-  EXPECT_TRUE(sys::use<sys::Resources>().find(sys::ResourceType::Layout, sys::resourceId(id), data,
-                                              size));
+  EXPECT_TRUE(
+      sys::use<sys::Resources>().find(sys::ResourceType::Layout, sys::resourceId(id), data, size));
   return std::vector<uint8_t>(data, data + size);
 }
 
-class NoHost : public DialogHost {
- public:
-  sys::MessageAnswer askOver(const char*, const char*, sys::MessageButtons) override {
-    return sys::MessageAnswer::Cancel;
-  }
-};
+// A host that shows no message boxes: every one answers Cancel.
+using NoHost = DialogHost;
 
 ShellKeyEvent keyOf(ShellKey key, bool shift = false) {
   ShellKeyEvent event;
@@ -53,7 +49,7 @@ ShellKeyEvent keyOf(ShellKey key, bool shift = false) {
 std::vector<uint16_t> commandsOf(DrawnDialog& dialog) {
   std::vector<uint16_t> out;
   uint16_t id;
-  while (dialog.takeCommand(id)) out.push_back(id);
+  while (dialog.nextCommand(id)) out.push_back(id);
   return out;
 }
 
@@ -103,18 +99,18 @@ TEST_F(DrawnDialogTest, TabWalksTheTabStopsInTemplateOrderAndEnterAndEscapeGiveT
   EXPECT_NE(dialog.describe().find("\"focus\":1003"), std::string::npos);
   const int order[] = {IDC_REG_PASSWORD, 1, 2, IDC_REG_NEW_USER, IDC_REG_USER_NAME};
   for (int expected : order) {
-    dialog.key(keyOf(ShellKey::Tab));
+    dialog.onKey(keyOf(ShellKey::Tab));
     EXPECT_NE(dialog.describe().find("\"focus\":" + std::to_string(expected)), std::string::npos)
         << expected;
   }
-  dialog.key(keyOf(ShellKey::Tab, true));
+  dialog.onKey(keyOf(ShellKey::Tab, true));
   EXPECT_NE(dialog.describe().find("\"focus\":1002"), std::string::npos);
   // Enter in a field presses the default button (OK); on a focused button, that button.
   dialog.setFocus(IDC_REG_USER_NAME);
-  dialog.key(keyOf(ShellKey::Enter));
+  dialog.onKey(keyOf(ShellKey::Enter));
   dialog.setFocus(2);
-  dialog.key(keyOf(ShellKey::Enter));
-  dialog.key(keyOf(ShellKey::Escape));
+  dialog.onKey(keyOf(ShellKey::Enter));
+  dialog.onKey(keyOf(ShellKey::Escape));
   EXPECT_EQ(commandsOf(dialog), (std::vector<uint16_t>{1, 2, DrawnDialog::kCancel}));
   dialog.itemText(IDC_REG_USER_NAME, text, sizeof text);
   EXPECT_STREQ(text, "");
@@ -123,13 +119,13 @@ TEST_F(DrawnDialogTest, TabWalksTheTabStopsInTemplateOrderAndEnterAndEscapeGiveT
 TEST_F(DrawnDialogTest, FieldsEditAtTheCursorTakeAtMost255CharactersAndAPasswordShowsAsStars) {
   DrawnDialog dialog(layout, font, host);
   char text[300];
-  dialog.typed("anna@example.com");
-  dialog.key(keyOf(ShellKey::Home));
-  dialog.key(keyOf(ShellKey::Delete));
-  dialog.typed("A");
-  dialog.key(keyOf(ShellKey::End));
-  dialog.key(keyOf(ShellKey::Backspace));
-  dialog.typed(std::string("m\x01\n", 3));  // control characters are not typed
+  dialog.onTyped("anna@example.com");
+  dialog.onKey(keyOf(ShellKey::Home));
+  dialog.onKey(keyOf(ShellKey::Delete));
+  dialog.onTyped("A");
+  dialog.onKey(keyOf(ShellKey::End));
+  dialog.onKey(keyOf(ShellKey::Backspace));
+  dialog.onTyped(std::string("m\x01\n", 3));  // control characters are not typed
   dialog.itemText(IDC_REG_USER_NAME, text, sizeof text);
   EXPECT_STREQ(text, "Anna@example.com");
   // The caller's size bounds what it reads.
@@ -137,14 +133,14 @@ TEST_F(DrawnDialogTest, FieldsEditAtTheCursorTakeAtMost255CharactersAndAPassword
   EXPECT_STREQ(text, "Anna");
   // A space arrives as typed text, as every character does; the Space key, which the front ends
   // report as well, types nothing more.
-  dialog.key(keyOf(ShellKey::Space));
-  dialog.typed(" ");
+  dialog.onKey(keyOf(ShellKey::Space));
+  dialog.onTyped(" ");
   dialog.itemText(IDC_REG_USER_NAME, text, sizeof text);
   EXPECT_STREQ(text, "Anna@example.com ");
-  dialog.key(keyOf(ShellKey::Backspace));
+  dialog.onKey(keyOf(ShellKey::Backspace));
 
-  dialog.key(keyOf(ShellKey::Tab));
-  dialog.typed(std::string(300, 'x'));
+  dialog.onKey(keyOf(ShellKey::Tab));
+  dialog.onTyped(std::string(300, 'x'));
   dialog.itemText(IDC_REG_PASSWORD, text, sizeof text);
   EXPECT_EQ(std::strlen(text), DrawnDialog::kLongestFieldText);
   const std::string shown = dialog.describe();
@@ -161,11 +157,11 @@ TEST_F(DrawnDialogTest, AButtonClicksOnlyWhenLetGoOverTheButtonItWentDownOn) {
   // OK sits at 7,150 in units of 7/4 pixel, under an 18-pixel title bar and a 2-pixel border.
   const int32_t okX = dialog.left() + 2 + 7 * 7 / 4 + 10;
   const int32_t okY = dialog.top() + 2 + DrawnDialog::kTitleHeight + 150 * 7 / 4 + 10;
-  dialog.pointerButton(true, okX, okY);
-  dialog.pointerButton(false, okX + 400, okY);  // dragged off
+  dialog.onPointerButton(true, okX, okY);
+  dialog.onPointerButton(false, okX + 400, okY);  // dragged off
   EXPECT_TRUE(commandsOf(dialog).empty());
-  dialog.pointerButton(true, okX, okY);
-  dialog.pointerButton(false, okX, okY);
+  dialog.onPointerButton(true, okX, okY);
+  dialog.onPointerButton(false, okX, okY);
   EXPECT_EQ(commandsOf(dialog), std::vector<uint16_t>{1});
 }
 
@@ -180,7 +176,7 @@ TEST(MessageBoxLayoutTest, ButtonsGiveTheSystemsCommandsAndTheFirstIsTheDefault)
                  Case{sys::MessageButtons::YesNo, 6}}) {
     auto box = DrawnDialog::messageBox("Do you want to send the game to more friends now?",
                                        "The game has been sent", c.buttons, font, host);
-    box->key(keyOf(ShellKey::Enter));
+    box->onKey(keyOf(ShellKey::Enter));
     EXPECT_EQ(commandsOf(*box), std::vector<uint16_t>{c.enter});
   }
 }
@@ -323,7 +319,7 @@ TEST(CanvasPlacementTest, TheLargestWholeFactorCentredAndPointsMappedBack) {
     int32_t width, height, scale, left, top;
   };
   const Case cases[] = {
-      {1104, 670, 2, 0, 0}, {1280, 1024, 2, 88, 177}, {552, 335, 1, 0, 0},
+      {1104, 670, 2, 0, 0},    {1280, 1024, 2, 88, 177}, {552, 335, 1, 0, 0},
       {400, 200, 1, -76, -67}, {1920, 1080, 3, 132, 37},
   };
   for (const Case& c : cases) {
@@ -349,14 +345,13 @@ TEST(CanvasPlacementTest, ScaledDrawingRepeatsEachPixelAndStaysInsideTheArea) {
   const int32_t width = 5, height = 3;
   std::vector<uint32_t> area(width * height + 4, 0xEEEEEEEE);
   const CanvasPlacement placement = placeCanvas(3, 2, width, height);
-  drawScaled(canvas, placement, reinterpret_cast<uint8_t*>(area.data()), width * 4, width,
-             height);
+  drawScaled(canvas, placement, reinterpret_cast<uint8_t*>(area.data()), width * 4, width, height);
   EXPECT_EQ(area[width * height], 0xEEEEEEEEu);
   const CanvasPlacement two = placeCanvas(3, 2, 6, 4);
   std::vector<uint32_t> big(24, 0);
   drawScaled(canvas, two, reinterpret_cast<uint8_t*>(big.data()), 6 * 4, 6, 4);
-  EXPECT_EQ(big, (std::vector<uint32_t>{1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 11, 11, 12, 12, 13,
-                                        13, 11, 11, 12, 12, 13, 13}));
+  EXPECT_EQ(big, (std::vector<uint32_t>{1,  1,  2,  2,  3,  3,  1,  1,  2,  2,  3,  3,
+                                        11, 11, 12, 12, 13, 13, 11, 11, 12, 12, 13, 13}));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ runner, finds the same score, and the page plays it again for anyone at /play/?r
 import time
 import unittest
 
-from web_harness import MEMBER, PASSWORD, WebTestCase, wait_until
+from web_harness import MEMBER, PASSWORD, RUNNER, WebTestCase, wait_until
 
 IDOK = 1
 IDC_QUESTION_YES = 6
@@ -31,34 +31,12 @@ def identity_text(hex_bytes):
 class WebRegistrationTest(WebTestCase):
     def setUp(self):
         super().setUp()
-        self.server.start_verifier()
+        self.server.start_verifier(RUNNER)
         self.page.send("Page.addScriptToEvaluateOnNewDocument", source=RECORD_TABS)
         self.load()
 
-    def finish_a_game_with_a_score(self, attempts=3):
-        """Plays games, firing while the first bubble passes over, then walking into the bubbles,
-        until one ends with points: the register question is then open. A game that ends at 0
-        (the shots missed) is played again from the title."""
-        for _ in range(attempts):
-            self.start_play()
-            end = time.time() + 9
-            while time.time() < end:
-                self.page.key("Space", 100)
-                time.sleep(0.4)
-            deadline = time.time() + 120
-            while self.open_dialog() is None and self.scene() != "interlude":
-                self.assertLess(time.time(), deadline, "the game is not over")
-                self.page.key("Right", 400)
-                wait_until(lambda: self.open_dialog() is not None or self.scene() == "interlude",
-                           timeout=3.6, interval=0.3)
-            if wait_until(lambda: self.open_dialog() is not None, timeout=3):
-                return
-            self.page.key("Space", 100)
-            self.wait_scene("title")
-        self.fail("no game ended with a score in %d tries" % attempts)
-
     def test_a_registration_through_the_page_lands_in_the_server_s_database(self):
-        self.finish_a_game_with_a_score()
+        self.finish_with_score()
         question = self.open_dialog()
         self.assertEqual(question["focus"], IDC_QUESTION_YES)
         mark = len(self.trace())

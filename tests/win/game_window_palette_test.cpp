@@ -14,7 +14,7 @@
 #include "gfx/image.h"
 #include "gfx/palette.h"
 #include "images/palette_bitmap.h"
-#include "platform/game_window.h"
+#include "front/windows/game_window.h"
 
 namespace {
 

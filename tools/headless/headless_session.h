@@ -22,6 +22,7 @@ class NoDialogs : public ShellDialogs {
   void askRegisterQuestion() override {}
   void openRegistrationDialog() override {}
   void openInfoDialog() override {}
+  void openSendGame() override {}
 };
 
 class HeadlessSession : public GameWindowLink {

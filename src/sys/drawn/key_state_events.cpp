@@ -1,5 +1,6 @@
-// Key states from the window's key events: down now, or pressed since the previous question for
-// that key (the semantics of the Win32 key state the game was written against).
+// Key states from the window's key events and the other sources' held keys: down now, or pressed
+// since the previous question for that key (the semantics of the Win32 key state the game was
+// written against).
 #include "sys/drawn/event_keys.h"
 #include "sys/key_state.h"
 
@@ -12,7 +13,7 @@ class EventKeys : public KeyState {
  public:
   bool downOrPressed(int key) override {
     if (key < 0 || key >= kKeys) return false;
-    const bool answer = down_[key] || pressed_[key];
+    const bool answer = down_[key] || heldBySource(key) || pressed_[key];
     pressed_[key] = false;
     return answer;
   }
@@ -23,14 +24,32 @@ class EventKeys : public KeyState {
     if (down) pressed_[key] = true;
     down_[key] = down;
   }
+  void setHeld(KeySource source, uint32_t mask) {
+    const int index = int(source);
+    if (index < 0 || index >= kKeySources) return;
+    const uint32_t newlyHeld = mask & ~held_[index];
+    for (int i = 0; i < kHeldKeyCount; ++i)
+      if (newlyHeld & (1u << i)) pressed_[kHeldKeyOrder[i]] = true;
+    held_[index] = mask;
+  }
   void setInFront(bool inFront) { inFront_ = inFront; }
   void releaseAll() {
     for (bool& d : down_) d = false;
+    for (uint32_t& h : held_) h = 0;
   }
 
  private:
+  bool heldBySource(int key) const {
+    uint32_t any = 0;
+    for (uint32_t h : held_) any |= h;
+    for (int i = 0; i < kHeldKeyCount; ++i)
+      if (kHeldKeyOrder[i] == key) return (any >> i) & 1u;
+    return false;
+  }
+
   bool down_[kKeys] = {};
   bool pressed_[kKeys] = {};
+  uint32_t held_[kKeySources] = {};
   bool inFront_ = true;
 };
 
@@ -43,6 +62,10 @@ EventKeys& keys() {
 
 void reportKey(int virtualKey, bool down) {
   keys().report(virtualKey, down);
+}
+
+void reportHeldKeys(KeySource source, uint32_t heldMask) {
+  keys().setHeld(source, heldMask);
 }
 
 void reportWindowInFront(bool inFront) {

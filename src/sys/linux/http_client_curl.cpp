@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sys/http_client.h"
+#include "sys/reply_buffer.h"
 
 namespace sys {
 namespace {
@@ -77,10 +78,7 @@ class CurlClient : public HttpClient {
       fail(failure, CURLE_FAILED_INIT, "no request");
       return false;
     }
-    reply_.clear();
-    readAt_ = 0;
-    replyLimit_ = replyLimit;
-    full_ = false;
+    reply_.start(replyLimit);
     // The header as given, and none asking the server to confirm before the body: the body is
     // small and a server that does not answer that question would cost a second's wait.
     curl_slist_free_all(headers_);
@@ -114,7 +112,7 @@ class CurlClient : public HttpClient {
 
     const CURLcode result = curl_easy_perform(curl_);
     // Stopping at the bound is the end of the reply as far as the game reads it, not a failure.
-    if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && full_)) {
+    if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && reply_.full())) {
       fail(failure, result, detail_);
       reply_.clear();
       return false;
@@ -132,11 +130,7 @@ class CurlClient : public HttpClient {
       fail(failure, CURLE_FAILED_INIT, "no request");
       return false;
     }
-    const size_t left = reply_.size() - readAt_;
-    const size_t n = left < size ? left : size;
-    if (n) std::memcpy(buffer, reply_.data() + readAt_, n);
-    readAt_ += n;
-    got = static_cast<uint32_t>(n);
+    got = reply_.read(buffer, size);
     return true;
   }
 
@@ -144,7 +138,6 @@ class CurlClient : public HttpClient {
     curl_slist_free_all(headers_);
     headers_ = nullptr;
     reply_.clear();
-    readAt_ = 0;
     opened_ = false;
   }
 
@@ -169,15 +162,8 @@ class CurlClient : public HttpClient {
   static size_t take(char* data, size_t size, size_t count, void* self) {
     CurlClient& client = *static_cast<CurlClient*>(self);
     const size_t n = size * count;
-    const size_t room = client.replyLimit_ - client.reply_.size();
-    if (n <= room) {
-      client.reply_.append(data, n);
-      return n;
-    }
     // The rest is never read: keep what fits and end the transfer (any count other than n does).
-    client.reply_.append(data, room);
-    client.full_ = true;
-    return 0;
+    return client.reply_.append(data, n) ? n : 0;
   }
 
   CURL* curl_ = nullptr;
@@ -187,10 +173,7 @@ class CurlClient : public HttpClient {
   std::string verb_;
   bool opened_ = false;
   curl_slist* headers_ = nullptr;
-  std::string reply_;
-  size_t readAt_ = 0;
-  size_t replyLimit_ = 0;
-  bool full_ = false;
+  ReplyBuffer reply_;
   char detail_[CURL_ERROR_SIZE] = {};
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sys/http_client.h"
+#include "sys/reply_buffer.h"
 #include "sys/web/http_client_web.h"
 
 namespace {
@@ -113,24 +114,24 @@ class FetchClient : public HttpClient {
                    uint32_t replyLimit, int32_t& status, HttpFailure& failure) override {
     status = 0;
     reply_.clear();
-    readAt_ = 0;
     if (!opened_) {
       fail(failure, kFetchNotConnected, "no request");
       return false;
     }
-    reply_.resize(replyLimit);
+    reply_.start(replyLimit);
+    char* room = reply_.room();
     int answered = 0;
     char text[sizeof failure.text] = {};
-    const int taken = web_http_exchange(
-        verb_.c_str(), path_.c_str(), header ? header : "", header ? int(headerLength) : 0,
-        body ? body : "", body ? int(bodyLength) : 0, reply_.data(), int(replyLimit), &answered,
-        text, int(sizeof text), kFetchTimeoutMs);
+    const int taken = web_http_exchange(verb_.c_str(), path_.c_str(), header ? header : "",
+                                        header ? int(headerLength) : 0, body ? body : "",
+                                        body ? int(bodyLength) : 0, room, int(replyLimit),
+                                        &answered, text, int(sizeof text), kFetchTimeoutMs);
     if (taken < 0) {
       reply_.clear();
       fail(failure, -taken, text);
       return false;
     }
-    reply_.resize(size_t(taken));
+    reply_.filled(size_t(taken));
     if (answered > 0 && answered < 1000) status = answered;
     return true;
   }
@@ -141,17 +142,12 @@ class FetchClient : public HttpClient {
       fail(failure, kFetchNotConnected, "no request");
       return false;
     }
-    const size_t left = reply_.size() - readAt_;
-    const size_t n = left < size ? left : size;
-    if (n) std::memcpy(buffer, reply_.data() + readAt_, n);
-    readAt_ += n;
-    got = static_cast<uint32_t>(n);
+    got = reply_.read(buffer, size);
     return true;
   }
 
   void closeRequest() override {
     reply_.clear();
-    readAt_ = 0;
     opened_ = false;
   }
 
@@ -168,8 +164,7 @@ class FetchClient : public HttpClient {
   bool opened_ = false;
   std::string verb_;
   std::string path_;
-  std::vector<char> reply_;
-  size_t readAt_ = 0;
+  ReplyBuffer reply_;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Modal dialogs from templates, each answering to its logic through a Win32DialogView.
-#include "platform/dialog_view_win32.h"
+#include "front/windows/win32_dialog_view.h"
 
-#include "platform/game_window.h"
+#include "front/windows/game_window.h"
 
 namespace {
 
@@ -87,10 +87,14 @@ sys::MessageAnswer Win32DialogView::ask(const char* text, const char* caption,
                     : buttons == sys::MessageButtons::YesNo  ? MB_YESNO
                                                              : MB_OK;
   switch (MessageBoxA(dialog, text, caption, type)) {
-    case IDOK: return sys::MessageAnswer::Ok;
-    case IDYES: return sys::MessageAnswer::Yes;
-    case IDNO: return sys::MessageAnswer::No;
-    default: return sys::MessageAnswer::Cancel;
+    case IDOK:
+      return sys::MessageAnswer::Ok;
+    case IDYES:
+      return sys::MessageAnswer::Yes;
+    case IDNO:
+      return sys::MessageAnswer::No;
+    default:
+      return sys::MessageAnswer::Cancel;
   }
 }
 

@@ -1,5 +1,5 @@
 // The browser program's replays.
-#include "app/watch_replay_web.h"
+#include "front/web/watch_replay.h"
 
 #include <emscripten.h>
 
@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/display_web.h"
 #include "app/replay_player.h"
 #include "app/replay_report.h"
 #include "app/replay_watch.h"
+#include "front/web/web_display.h"
 
 namespace {
 

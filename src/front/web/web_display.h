@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/input_web.h"
+#include "front/web/page_keys.h"
 #include "shell/drawn_window.h"
 #include "shell/key_routing.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/display_sdl.h"
 #include "app/drawn_program.h"
 #include "app/replay_command.h"
-#include "app/watch_replay_sdl.h"
+#include "front/linux/sdl_display.h"
+#include "front/linux/watch_replay.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The meaning of the page's key events.
-#include "app/input_web.h"
+#include "front/web/page_keys.h"
 
 #include <cstring>
 

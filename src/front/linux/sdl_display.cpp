@@ -1,5 +1,5 @@
 // The SDL window of the Linux program.
-#include "app/display_sdl.h"
+#include "front/linux/sdl_display.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/input_sdl.h"
+#include "front/linux/sdl_keys.h"
 #include "shell/canvas_placement.h"
 #include "shell/shell_trace.h"
 #include "sys/drawn/event_keys.h"

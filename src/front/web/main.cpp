@@ -7,9 +7,10 @@
 
 #include <cstring>
 
-#include "app/display_web.h"
 #include "app/drawn_program.h"
-#include "app/watch_replay_web.h"
+#include "app/program_steps.h"
+#include "front/web/watch_replay.h"
+#include "front/web/web_display.h"
 #include "sys/web/web_clock.h"
 
 namespace {
@@ -34,12 +35,12 @@ EM_JS(void, web_program_ended, (int code), {
 // A page can be closed or reloaded at any moment, with no end of the main loop: "time" is
 // written whenever the page is hidden or left, as the other programs write it when they end.
 EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-  if (event->hidden && DrawnProgram::current()) DrawnProgram::current()->saveSettings();
+  if (event->hidden && DrawnProgram::current()) savePlayTime();
   return false;
 }
 
 const char* onBeforeUnload(int, const void*, void*) {
-  if (DrawnProgram::current()) DrawnProgram::current()->saveSettings();
+  if (DrawnProgram::current()) savePlayTime();
   return nullptr;
 }
 

@@ -1,5 +1,5 @@
 // The game window: creation, the window procedure, presentation and full-screen switching.
-#include "platform/game_window.h"
+#include "front/windows/game_window.h"
 
 #include <cstddef>
 #include <cstring>

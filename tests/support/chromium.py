@@ -16,6 +16,8 @@ import urllib.request
 
 import websocket
 
+from polling import wait_until
+
 CHROMIUM = os.environ.get("PLIMO_CHROMIUM", "/usr/bin/chromium")
 # Everything that would reach out to the network or change the profile on its own is off: the
 # machine's network is closed, and a test must not wait on it.
@@ -41,16 +43,6 @@ KEYS = {
 for number in range(1, 13):
     KEYS["F%d" % number] = ("F%d" % number, "F%d" % number, 111 + number, "")
 MODIFIERS = {"alt": 1, "ctrl": 2, "meta": 4, "shift": 8}
-
-
-def wait_until(condition, timeout=10.0, interval=0.1):
-    """Polls condition() until it is true; returns its last value."""
-    deadline = time.time() + timeout
-    value = condition()
-    while not value and time.time() < deadline:
-        time.sleep(interval)
-        value = condition()
-    return value
 
 
 class Chromium:

@@ -1,13 +1,13 @@
 // The Linux program's replay window.
-#include "app/watch_replay_sdl.h"
+#include "front/linux/watch_replay.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 
-#include "app/display_sdl.h"
 #include "app/replay_report.h"
 #include "app/replay_watch.h"
+#include "front/linux/sdl_display.h"
 
 int watchReplay(const char* path) {
   ReplayWatch watch;

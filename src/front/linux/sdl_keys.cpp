@@ -1,5 +1,5 @@
 // The meaning of SDL's key and text events.
-#include "app/input_sdl.h"
+#include "front/linux/sdl_keys.h"
 
 #include "sys/key_state.h"
 

@@ -1,5 +1,5 @@
 // The page's canvas and events in the browser program.
-#include "app/display_web.h"
+#include "front/web/web_display.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
