@@ -18,8 +18,8 @@ from plimo_server import db
 from plimo_server.upgrade import open_database
 from site_data import add_members, register, verdicts
 
-sys.path.insert(0, str(REPO_ROOT / "tests" / "web"))
-from chromium import Chromium  # noqa: E402  (the browser program's tests' driver)
+sys.path.insert(0, str(REPO_ROOT / "tests" / "support"))
+from chromium import Chromium  # noqa: E402  (the end-to-end tests' driver)
 
 ARTEFACTS = os.environ.get("PLIMO_ARTEFACTS", str(REPO_ROOT / "build" / "server" / "artefacts"))
 PAGES = {"home": "/", "standings": "/scores/?period=week", "member": "/members/harpoon.queen",
