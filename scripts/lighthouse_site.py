@@ -11,7 +11,6 @@ it, and runs Lighthouse once per page. The reports are left in --out (build/serv
 """
 
 import argparse
-import datetime
 import json
 import os
 import shutil
@@ -25,7 +24,7 @@ sys.path[:0] = [str(ROOT / "server"), str(ROOT / "server" / "tests")]
 
 from plimo_server import db  # noqa: E402
 from plimo_server.upgrade import open_database  # noqa: E402
-from site_data import add_members, register, verdicts  # noqa: E402
+from site_data import showcase  # noqa: E402
 
 LIGHTHOUSE_VERSION = "12.8.2"  # the last that runs on node 20
 TOOLS = ROOT / "build" / "tools" / "lighthouse"
@@ -49,14 +48,7 @@ def competition(where: Path) -> None:
     database = db.Database(where)
     try:
         open_database(database)
-        names = ["harpoon.queen", "bubble_buster", "plimo", "ann", "bo", "cy", "dee"]
-        ids = add_members(database, names)
-        now = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
-        games = [register(database, ids[name], 12_000 - 1_300 * i,
-                          now - datetime.timedelta(hours=i), ("browser", "windows", "linux")[i % 3],
-                          ("gamer", "business")[i % 2], game_time=300_000 + 1_000 * i)
-                 for i, name in enumerate(names)]
-        verdicts(database, [(g, db.VERIFIED) for g in games[:4]])
+        showcase(database)
     finally:
         database.dispose()
 

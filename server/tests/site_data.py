@@ -62,3 +62,21 @@ def verdicts(database, marks) -> None:
         with database.writing() as conn:
             conn.exec_driver_sql("UPDATE verification_queue SET leased_by = NULL, "
                                  "lease_expires_at = NULL")
+
+
+SHOWCASE = ["harpoon.queen", "bubble_buster_with_a_long_name", "plimo", "ann", "bo",
+            "ladder.larry", "moonlight", "cy", "night.owl", "dee", "ed", "fi"]
+
+
+def showcase(database) -> None:
+    """A competition to look at (the browser test's screenshots, Lighthouse): a dozen members'
+    games of the last minutes on every program and team, every other one of the best seven
+    verified, and a second, lower verified game of the leader."""
+    ids = add_members(database, SHOWCASE)
+    now = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
+    games = [register(database, ids[name], 12_000 - 900 * i, now - datetime.timedelta(minutes=i),
+                      ("browser", "windows", "linux")[i % 3], ("gamer", "business")[i % 2],
+                      game_time=200_000 + 37_000 * i)
+             for i, name in enumerate(SHOWCASE)]
+    games.append(register(database, ids[SHOWCASE[0]], 9_000, now, "browser", "gamer"))
+    verdicts(database, [(g, db.VERIFIED) for g in games[:7:2] + games[-1:]])

@@ -5,7 +5,6 @@ console (screenshots in build/server/artefacts, or $PLIMO_ARTEFACTS); the feed a
 of the API's document over real HTTP."""
 
 import base64
-import datetime
 import json
 import os
 import sys
@@ -14,9 +13,8 @@ import feedparser
 import pytest
 
 from conftest import REPO_ROOT, LiveServer, http_request, opened
-from plimo_server import db
 from plimo_server.upgrade import open_database
-from site_data import add_members, register, verdicts
+from site_data import showcase
 
 sys.path.insert(0, str(REPO_ROOT / "tests" / "support"))
 from chromium import Chromium  # noqa: E402  (the end-to-end tests' driver)
@@ -40,16 +38,7 @@ def server(tmp_path_factory, program, new_database):
     where = new_database("browser")
     with opened(where) as database:
         open_database(database)
-        names = ["harpoon.queen", "bubble_buster_with_a_long_name", "plimo", "ann", "bo",
-                 "ladder.larry", "moonlight", "cy", "night.owl", "dee", "ed", "fi"]
-        ids = add_members(database, names)
-        now = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
-        games = [register(database, ids[name], 12_000 - 900 * i,
-                          now - datetime.timedelta(minutes=i), ("browser", "windows", "linux")[i % 3],
-                          ("gamer", "business")[i % 2], game_time=200_000 + 37_000 * i)
-                 for i, name in enumerate(names)]
-        games.append(register(database, ids["harpoon.queen"], 9_000, now, "browser", "gamer"))
-        verdicts(database, [(g, db.VERIFIED) for g in games[:7:2] + games[-1:]])
+        showcase(database)
     folder = tmp_path_factory.mktemp("site-browser")
     live = LiveServer(folder, program[0], where)
     yield live
