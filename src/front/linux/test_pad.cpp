@@ -30,19 +30,30 @@ void TestPad::apply() {
   char chunk[512];
   ssize_t got;
   while ((got = read(fd, chunk, sizeof chunk)) > 0) pending.append(chunk, size_t(got));
+  // SDL takes in one state of a pad per pass: a second change of the same button or axis waits
+  // for the next pass, so a short press written all at once is still seen.
+  bool changed[kPads][2][SDL_CONTROLLER_BUTTON_MAX] = {};
   for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
-    carryOut(pending.substr(0, end));
+    if (!carryOut(pending.substr(0, end), changed)) return;
     pending.erase(0, end + 1);
   }
 }
 
-void TestPad::carryOut(const std::string& line) {
+bool TestPad::carryOut(const std::string& line, bool (&changed)[kPads][2][SDL_CONTROLLER_BUTTON_MAX]) {
   char verb[16] = {}, name[32] = {};
   int pad = -1, value = 0;
   const int fields = std::sscanf(line.c_str(), "%15s %d %31s %d", verb, &pad, name, &value);
-  if (fields < 2 || pad < 0 || pad >= kPads) return;
+  if (fields < 2 || pad < 0 || pad >= kPads) return true;
   const std::string what = verb;
   SDL_Joystick* joystick = joysticks[pad];
+  if ((what == "button" || what == "axis") && fields == 4) {
+    const int kind = what == "button" ? 0 : 1;
+    const int index = kind == 0 ? int(SDL_GameControllerGetButtonFromString(name))
+                                : int(SDL_GameControllerGetAxisFromString(name));
+    if (index < 0) return true;
+    if (changed[pad][kind][index]) return false;
+    changed[pad][kind][index] = true;
+  }
   if (what == "attach" && !joystick) {
     // A game controller to SDL: its buttons and axes in SDL's own order, which SDL maps itself.
     SDL_VirtualJoystickDesc desc;
@@ -61,15 +72,14 @@ void TestPad::carryOut(const std::string& line) {
                ",\"gameController\":" + (controller ? "true" : "false") + "}");
   } else if (what == "detach") {
     detach(pad);
-  } else if (what == "button" && joystick && fields == 4) {
-    const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name);
-    if (button != SDL_CONTROLLER_BUTTON_INVALID)
-      SDL_JoystickSetVirtualButton(joystick, button, Uint8(value != 0));
-  } else if (what == "axis" && joystick && fields == 4) {
-    const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name);
-    if (axis != SDL_CONTROLLER_AXIS_INVALID)
-      SDL_JoystickSetVirtualAxis(joystick, axis, Sint16(std::max(-32768, std::min(value, 32767))));
+  } else if (what == "button" && joystick) {
+    SDL_JoystickSetVirtualButton(joystick, SDL_GameControllerGetButtonFromString(name),
+                                 Uint8(value != 0));
+  } else if (what == "axis" && joystick) {
+    SDL_JoystickSetVirtualAxis(joystick, SDL_GameControllerGetAxisFromString(name),
+                               Sint16(std::max(-32768, std::min(value, 32767))));
   }
+  return true;
 }
 
 void TestPad::detach(int pad) {

@@ -32,7 +32,9 @@ class TestPad {
 
  private:
   static constexpr int kPads = 4;
-  void carryOut(const std::string& line);
+  // Carries out one line; false, leaving it for the next pass, when it changes a button or an
+  // axis already changed in this one.
+  bool carryOut(const std::string& line, bool (&changed)[kPads][2][SDL_CONTROLLER_BUTTON_MAX]);
   void detach(int pad);
 
   int fd = -1;
