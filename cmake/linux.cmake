@@ -102,16 +102,20 @@ if(NOT PLIMO_PROGRAM_ONLY)
   add_test(NAME sound_tests_pulse
            COMMAND ${with_pulse} ${CMAKE_BINARY_DIR}/sound-pulse-monitor.raw --
                    $<TARGET_FILE:plimo_sound_tests> --gtest_filter=SoundPulseTest.*:MusicPulseTest.*)
+  add_test(NAME sound_tests_pulse_headroom
+           COMMAND ${with_pulse} ${CMAKE_BINARY_DIR}/sound-pulse-headroom.raw --channels 2 --
+                   $<TARGET_FILE:plimo_sound_tests> --gtest_filter=MixPulseTest.*)
   add_test(NAME sound_tests_pulse_no_font
            COMMAND ${with_pulse} ${CMAKE_BINARY_DIR}/sound-pulse-no-font.raw --
                    $<TARGET_FILE:plimo_sound_tests> --gtest_filter=NoSoundFontPulseTest.*)
   add_test(NAME sound_tests_no_device
            COMMAND $<TARGET_FILE:plimo_sound_tests> --gtest_filter=NoAudioDeviceTest.*)
-  set_tests_properties(sound_tests_pulse sound_tests_pulse_no_font sound_tests_no_device
-                       PROPERTIES LABELS linux TIMEOUT 120)
+  set_tests_properties(sound_tests_pulse sound_tests_pulse_headroom sound_tests_pulse_no_font
+                       sound_tests_no_device PROPERTIES LABELS linux TIMEOUT 120)
   set_tests_properties(sound_tests_pulse_no_font PROPERTIES
                        ENVIRONMENT "PLIMO_SOUNDFONT=/nonexistent/plimo-test.sf2;${PLIMO_SOUND_TEST_ASAN}")
   set_tests_properties(sound_tests_no_device PROPERTIES
                        ENVIRONMENT "SDL_AUDIODRIVER=none;${PLIMO_SOUND_TEST_ASAN}")
-  set_tests_properties(sound_tests_pulse PROPERTIES ENVIRONMENT "${PLIMO_SOUND_TEST_ASAN}")
+  set_tests_properties(sound_tests_pulse sound_tests_pulse_headroom
+                       PROPERTIES ENVIRONMENT "${PLIMO_SOUND_TEST_ASAN}")
 endif()

@@ -1,6 +1,8 @@
 // The drawn front ends' start-up, main-loop pass and shutdown.
 #include "app/drawn_program.h"
 
+#include <string>
+
 #include "app/app_state.h"
 #include "app/drawn_game_window.h"
 #include "app/main_loop_pass.h"
@@ -8,6 +10,7 @@
 #include "app/program_steps.h"
 #include "app/services.h"
 #include "game/game.h"
+#include "shell/shell_trace.h"
 
 DrawnProgram::DrawnProgram(const char* title) {
   startApplicationState(title);
@@ -39,6 +42,7 @@ bool DrawnProgram::runPass() {
   AppState& app = appState();
   front->pumpEvents();
   game_->runFrame();
+  traceFrameKeys();
   front->present();
   if (carryOutPassCommand(window_->takeCommand(), *game_, app, services().catalogue, *dialogs)) {
     window_->leaveFullScreen();
@@ -46,6 +50,14 @@ bool DrawnProgram::runPass() {
   }
   finishPass(*game_, app, *dialogs);
   return !window_->quitRequested();
+}
+
+void DrawnProgram::traceFrameKeys() {
+  // Only changes, so a trace of a long game stays short; the tests of keys and pads read them.
+  const uint8_t bits = game_->frameKeys().bits;
+  if (bits == tracedKeys || !shellTracing()) return;
+  tracedKeys = bits;
+  shellTrace("{\"event\":\"frame-keys\",\"bits\":" + std::to_string(bits) + "}");
 }
 
 DrawnProgram::~DrawnProgram() {

@@ -3,6 +3,7 @@
 // front end only opens its display between construction and start, and runs the passes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "app/drawn_shell_dialogs.h"
@@ -34,10 +35,14 @@ class DrawnProgram {
   bool runPass();
 
  private:
+  // The frame's key sample into the shell's trace when it changed.
+  void traceFrameKeys();
+
   DrawnFront* front = nullptr;
   std::unique_ptr<DrawnWindow> window_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<DrawnShellDialogs> dialogs;
   std::unique_ptr<DrawnMessageBoxes> messageBoxes;
+  uint8_t tracedKeys = 0;
   static inline DrawnProgram* current_ = nullptr;
 };

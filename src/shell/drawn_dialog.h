@@ -73,6 +73,8 @@ class DrawnDialog : public DialogView {
   int32_t height() const { return h; }
 
   void onKey(const ShellKeyEvent& event);
+  // Whether the focused control is a read-only text that Up and Down scroll.
+  bool focusScrolls() const { return focus >= 0 && isTextBox(controls[size_t(focus)]); }
   // Latin-1 characters typed into the focused field.
   void onTyped(const std::string& text);
   // Pointer input in canvas coordinates.

@@ -82,6 +82,9 @@ class DrawnWindow : public GameWindowLink {
   // Input from the front end. The game's own keys go to the key state seam only while
   // gameHearsKeys.
   bool gameHearsKeys() const { return overlays.empty() && !strip.isOpen(); }
+  bool menuStripOpen() const { return strip.isOpen(); }
+  // Whether the dialog on top has its read-only text focused, which the arrows scroll.
+  bool focusScrollsText() const { return !overlays.empty() && overlays.back()->focusScrolls(); }
   void key(const ShellKeyEvent& event);
   void typed(const std::string& latin1);
   void pointerMoved(int32_t x, int32_t y);

@@ -9,6 +9,7 @@ import unittest
 from urllib.parse import parse_qs, quote, quote_plus, urlsplit
 
 from native_harness import NativeTestCase, wait_until
+from native_pads import NativeTestPad, PadPlayer, new_pad_file, pad_environment
 from native_play import NativePlayer
 from competition_server import MEMBER, PASSWORD, CompetitionServer  # noqa: I100
 
@@ -17,7 +18,9 @@ ID_USER, ID_PASSWORD = 1003, 1004
 REGISTER_TITLE = "Register your score ("
 
 
-class NativeRegistrationTest(NativeTestCase):
+class OnlineTestCase(NativeTestCase):
+    """Our server on the port the build has in it, and the program started."""
+
     start_game_at_setup = False
 
     def setUp(self):
@@ -30,8 +33,13 @@ class NativeRegistrationTest(NativeTestCase):
         self.server = CompetitionServer(self.folder, build_dir,
                                         os.path.join(build_dir, "CMakeCache.txt"), port, version=1)
         self.addCleanup(self.server.stop)
+        self.start_game()
+
+    def start_game(self):
         self.desktop.start_game()
 
+
+class NativeRegistrationTest(OnlineTestCase):
     def registration(self, after=0):
         """The registration dialog as it shows now."""
         dialog = self.desktop.open_dialog()
@@ -126,6 +134,53 @@ class NativeRegistrationTest(NativeTestCase):
                 data = f.read()
             for form in forms:
                 self.assertNotIn(form.encode(), data, "the password in %s" % place)
+
+
+class NativePadRegistrationTest(OnlineTestCase):
+    """A game played by pad alone, the register question answered and the form's fields gone
+    through by pad (the name and the password typed, as a pad cannot), registered and verified
+    by the server's verifier playing its replay."""
+
+    def start_game(self):
+        path = new_pad_file(self.folder)
+        self.desktop.start_game(env=pad_environment(path))
+        self.pad = NativeTestPad(path)
+        self.pad.attach()
+        self.desktop.wait_trace(lambda e: e["event"] == "pad" and e["connected"])
+
+    def test_registering_a_game_played_by_pad_and_its_replay_verified(self):
+        desktop = self.desktop
+        self.server.start_verifier(os.environ["PLIMO_HEADLESS"])
+        PadPlayer(desktop, self.pad).finish_with_score()
+        question = desktop.open_dialog()
+        mark = len(desktop.trace())
+        self.pad.press("south")  # Yes, focused
+        dialog = desktop.wait_trace(lambda e: e["event"] == "dialog-open" and
+                                    e["dialog"]["title"].startswith(REGISTER_TITLE),
+                                    after=mark)["dialog"]
+        self.assertIn("Yes", question["items"].values())
+        score = int(dialog["title"][len(REGISTER_TITLE):-1])
+        self.assertGreater(score, 0, "no harpoon hit a bubble")
+        self.assertEqual(dialog["focus"], ID_USER)
+        desktop.type(MEMBER)
+        self.pad.press("down")  # on to the password field
+        desktop.type(PASSWORD)
+        mark = len(desktop.trace())
+        self.pad.press("south")  # from a field: the default button, OK
+        box = desktop.wait_trace(lambda e: e["event"] == "dialog-open", after=mark,
+                                 timeout=60)["dialog"]
+        self.assertEqual(box["title"], "Reg OK")
+        self.pad.press("south")
+        self.assertTrue(wait_until(lambda: desktop.open_dialog() is None))
+
+        rows = self.server.registrations()
+        self.assertEqual(len(rows), 1)
+        self.assertEqual((rows[0]["score"], rows[0]["flags"]), (score, 0))
+        verified = wait_until(lambda: self.server.registrations()[0]["verification"] != "pending",
+                              timeout=120, interval=0.5)
+        self.assertTrue(verified, "the verifier did not mark the registration")
+        row = self.server.registrations()[0]
+        self.assertEqual((row["verification"], row["verification_reason"]), ("verified", None))
 
 
 if __name__ == "__main__":

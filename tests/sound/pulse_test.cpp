@@ -7,7 +7,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -123,6 +125,7 @@ class PulseTest : public ::testing::Test {
 
 using SoundPulseTest = PulseTest;
 using MusicPulseTest = PulseTest;
+using MixPulseTest = PulseTest;
 
 TEST_F(SoundPulseTest, AnEffectIsHeardForAboutItsLengthAndMutedIsSilent) {
   SoundDevice device;
@@ -205,6 +208,49 @@ TEST_F(MusicPulseTest, TheSongIsHeardWhilePlayingAndSilentAfterStop) {
   const Heard again = listenTo([] {}, 2.0);
   EXPECT_GE(again.start, 0);
   player.stop();
+}
+
+// The loudest the game can get: the song, and every effect on both its duplicates again and
+// again over it. No sample of either ear may reach full scale (run with a stereo recording,
+// with-pulse.sh --channels 2; a mono one would hide an ear that clips alone).
+TEST_F(MixPulseTest, EffectsPiledOverTheSongNeverReachFullScale) {
+  MidiPlayer player;
+  ASSERT_TRUE(loadGameSong(player));
+  player.play();
+  for (int waited = 0; waited < 100 && !sys::AudioDevice::instance().synthReady(); ++waited)
+    sleepSeconds(0.1);
+  ASSERT_TRUE(sys::AudioDevice::instance().synthReady());
+  SoundDevice device;
+  device.probeOutputDevice();
+  device.openDirectSound(nullptr);
+  ASSERT_TRUE(device.directSoundReady());
+  std::vector<std::unique_ptr<SoundEffect>> effects;
+  for (uint16_t id : {IDW_FIRE, IDW_FANFARE, IDW_HIT, IDW_POP, IDW_BOUNCE, IDW_GLASS}) {
+    effects.push_back(std::make_unique<SoundEffect>(&device));
+    effects.back()->loadWave(sys::resourceId(id));
+    ASSERT_TRUE(effects.back()->usesMixer());
+  }
+  sleepSeconds(1.0);  // the song under way
+  const long mark = monitor->samples();
+  for (int round = 0; round < 20; ++round) {
+    for (auto& effect : effects) {
+      effect->play();
+      effect->play();
+    }
+    sleepSeconds(0.2);
+  }
+  sleepSeconds(0.3);
+  player.stop();
+  int peak = 0;
+  long atFullScale = 0;
+  for (int16_t sample : monitor->since(mark)) {
+    peak = std::max(peak, std::abs(int(sample)));
+    if (sample >= 32767 || sample <= -32767) ++atFullScale;
+  }
+  std::printf("busy stretch: peak %d of 32767 (%.2f dBFS), %ld samples at full scale\n", peak,
+              20 * std::log10(std::max(peak, 1) / 32767.0), atFullScale);
+  EXPECT_EQ(atFullScale, 0);
+  EXPECT_GT(peak, 16384) << "the stretch was not loud enough to show anything";
 }
 
 // Run alone with PLIMO_SOUNDFONT naming a file that is not there.

@@ -129,6 +129,68 @@ class WebSoundTest(WebTestCase):
         self.page.key("ctrl+m", 80)
         self.assertTrue(wait_until(lambda: self.audio()["songPlaying"], timeout=3))
 
+    def test_effects_piled_over_the_song_never_reach_full_scale(self):
+        """The loudest the page can get: every effect's voices started again and again over the
+        song, into the graph as the game starts them. What the graph hands the output stays
+        under full scale."""
+        self.wait_scene("title")
+        self.start_play()
+        self.assertTrue(wait_until(lambda: self.audio()["songPlaying"], timeout=15))
+        self.page.evaluate("""(() => {
+            const audio = Module.plimoAudio;
+            const meter = audio.context.createAnalyser();
+            meter.fftSize = 8192;
+            audio.output.connect(meter);
+            const samples = new Float32Array(meter.fftSize);
+            window.plimoPeak = 0;
+            window.plimoMeter = setInterval(() => {
+              meter.getFloatTimeDomainData(samples);
+              for (const v of samples) window.plimoPeak = Math.max(window.plimoPeak, Math.abs(v));
+            }, 50);
+            window.plimoPile = () => {
+              for (const voice of audio.voices) {
+                if (!voice) continue;
+                const buffer = audio.sounds[voice.sound];
+                for (let i = 0; i < 2; ++i) {
+                  const source = audio.context.createBufferSource();
+                  source.buffer = buffer;
+                  source.connect(voice.left);
+                  source.connect(voice.right);
+                  source.start();
+                }
+              }
+            };
+        })()""")
+        for _ in range(20):
+            self.page.evaluate("window.plimoPile()")
+            time.sleep(0.2)
+        time.sleep(0.3)
+        peak = self.page.evaluate("clearInterval(window.plimoMeter), window.plimoPeak")
+        print("busy stretch in the page: peak %.4f of full scale" % peak)
+        self.assertGreater(peak, 0.5, "the stretch was not loud enough to show anything")
+        self.assertLess(peak, 1.0)
+        # The same limiter rendered offline: a quiet tone passes at its own level, a tone four
+        # times full scale comes out below it.
+        peaks = self.page.evaluate("""(async () => {
+            const peakOf = async (amplitude) => {
+              const context = new OfflineAudioContext(1, 48000, 48000);
+              const tone = context.createOscillator();
+              const level = context.createGain();
+              level.gain.value = amplitude;
+              tone.connect(level);
+              Module.plimoAudio.limiter(context, level).connect(context.destination);
+              tone.start();
+              const rendered = (await context.startRendering()).getChannelData(0);
+              let peak = 0;
+              for (let i = 4800; i < rendered.length; ++i)
+                peak = Math.max(peak, Math.abs(rendered[i]));
+              return peak;
+            };
+            return [await peakOf(0.5), await peakOf(4)];
+        })()""", await_promise=True)
+        self.assertAlmostEqual(peaks[0], 0.5, delta=0.005)
+        self.assertLess(peaks[1], 0.97)
+
 
 class WebSilentUntilAskedTest(WebTestCase):
     def test_the_page_sounds_only_after_the_first_key(self):

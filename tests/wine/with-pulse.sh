@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Runs a command with a private PulseAudio daemon whose default sink is a null sink, so that
 # DirectSound and PlaySoundA under Wine play for real; optionally records the sink's monitor
-# (signed 16-bit, mono, 44100 Hz, raw) for the command to inspect while it runs. The daemon and
-# the recorder are stopped afterwards, and the command's exit code is returned.
-# Usage: with-pulse.sh [--record FILE] -- command [arguments...]
+# (signed 16-bit, 44100 Hz, raw; mono unless --channels 2 asks for both ears interleaved) for the
+# command to inspect while it runs. The daemon and the recorder are stopped afterwards, and the
+# command's exit code is returned.
+# Usage: with-pulse.sh [--record FILE [--channels 1|2]] -- command [arguments...]
 # The command sees PULSE_SERVER, and PLIMO_PULSE_RECORDING (the recording's path) when recording.
 set -u
 
 record=""
+channels=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --record) record=$2; shift 2 ;;
+    --channels) channels=$2; shift 2 ;;
     --) shift; break ;;
     *) break ;;
   esac
@@ -51,7 +54,7 @@ pactl set-default-sink plimo_sink
 
 if [ -n "$record" ]; then
   : >"$record"
-  parec -d plimo_sink.monitor --format=s16le --rate=44100 --channels=1 --latency-msec=10 \
+  parec -d plimo_sink.monitor --format=s16le --rate=44100 --channels="$channels" --latency-msec=10 \
     --raw >"$record" &
   recorder_pid=$!
   export PLIMO_PULSE_RECORDING=$record

@@ -44,7 +44,8 @@ int32_t chooseScale() {
 
 }  // namespace
 
-SdlDisplay::SdlDisplay(DrawnWindow& windowIn) : window(windowIn), keys(windowIn, sys::reportKey) {}
+SdlDisplay::SdlDisplay(DrawnWindow& windowIn)
+    : window(windowIn), keys(windowIn, sys::reportKey), pads(windowIn) {}
 
 SdlDisplay::~SdlDisplay() {
   if (texture) SDL_DestroyTexture(texture);
@@ -98,13 +99,20 @@ bool SdlDisplay::open(const char* title) {
     return false;
   }
   SDL_StartTextInput();
+  testPad.open();
+  pads.open();
   return true;
 }
 
 void SdlDisplay::pumpEvents() {
+  testPad.apply();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        pads.handle(event);
+        break;
       case SDL_QUIT:
         window.leaveFullScreen();
         window.quit();
@@ -158,6 +166,7 @@ void SdlDisplay::pumpEvents() {
         break;
     }
   }
+  pads.poll();
 }
 
 void SdlDisplay::followFullScreenWish() {

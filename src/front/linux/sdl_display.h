@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "front/linux/sdl_pads.h"
+#include "front/linux/test_pad.h"
 #include "shell/canvas_placement.h"
 #include "shell/drawn_window.h"
 #include "shell/key_routing.h"
@@ -20,7 +22,7 @@ class SdlDisplay : public DrawnFront {
 
   // Opens the window; false (with the reason on standard error) when there is no display.
   bool open(const char* title);
-  // Hands every waiting event to the drawn window and the key state.
+  // Hands every waiting event to the drawn window and the key state, then the pads' state.
   void pumpEvents() override;
   // Follows the full-screen wish, then shows the composed canvas.
   void present() override;
@@ -37,6 +39,8 @@ class SdlDisplay : public DrawnFront {
 
   DrawnWindow& window;
   KeyRouting keys;
+  SdlPads pads;
+  TestPad testPad;
   SDL_Window* sdlWindow = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;

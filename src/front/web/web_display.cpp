@@ -145,7 +145,8 @@ EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void* user) {
 
 }  // namespace
 
-WebDisplay::WebDisplay(DrawnWindow& windowIn) : window(windowIn), keys(windowIn, sys::reportKey) {}
+WebDisplay::WebDisplay(DrawnWindow& windowIn)
+    : window(windowIn), keys(windowIn, sys::reportKey), pads(windowIn) {}
 
 WebDisplay::~WebDisplay() {
   emscripten_html5_remove_all_event_listeners();
@@ -184,6 +185,7 @@ void WebDisplay::pumpEvents() {
   std::vector<PageEvent> taken;
   taken.swap(events);
   for (const PageEvent& event : taken) handle(event);
+  pads.poll();
 }
 
 void WebDisplay::handle(const PageEvent& event) {

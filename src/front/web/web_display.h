@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "front/web/page_keys.h"
+#include "front/web/web_pads.h"
 #include "shell/drawn_window.h"
 #include "shell/key_routing.h"
 
@@ -21,9 +22,9 @@ class WebDisplay : public DrawnFront {
   // Takes the page's canvas and starts listening to the page; false (with the reason on the
   // console) when the page has no canvas to draw into.
   bool open();
-  // Hands every event that came since to the drawn window and the key state. The browser's
-  // events arrive only while the program waits, so a pass that has not waited for a while waits
-  // a moment here.
+  // Hands every event that came since to the drawn window and the key state, then the pads'
+  // state. The browser's events arrive only while the program waits, so a pass that has not
+  // waited for a while waits a moment here.
   void pumpEvents() override;
   // Follows the full-screen wish, then shows the composed canvas.
   void present() override;
@@ -46,6 +47,7 @@ class WebDisplay : public DrawnFront {
 
   DrawnWindow& window;
   KeyRouting keys;
+  WebPads pads;
   std::vector<PageEvent> events;
   std::vector<uint32_t> pixels;  // the canvas in the page's byte order (r, g, b, a)
   bool fullScreen = false;

@@ -67,10 +67,10 @@ bool writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
-std::string defaultSettingsPath() {
+std::string configFolder() {
   // A relative XDG_CONFIG_HOME is invalid and ignored, as the base directory rules ask.
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (absolute(config)) return std::string(config) + "/plimo/settings.ini";
+  if (absolute(config)) return std::string(config) + "/plimo";
   const char* home = std::getenv("HOME");
   std::string folder;
   if (absolute(home)) {
@@ -84,7 +84,12 @@ std::string defaultSettingsPath() {
       folder = found->pw_dir;
   }
   if (folder.empty()) return "";
-  return folder + "/.config/plimo/settings.ini";
+  return folder + "/.config/plimo";
+}
+
+std::string defaultSettingsPath() {
+  const std::string folder = configFolder();
+  return folder.empty() ? folder : folder + "/settings.ini";
 }
 
 void SettingsFile::warn(const std::string& message) {

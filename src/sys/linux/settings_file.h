@@ -14,7 +14,10 @@
 
 namespace sys {
 
-// The settings file's path from the environment; empty when there is no home folder to put it in.
+// The program's folder of the user's configuration, $XDG_CONFIG_HOME/plimo or ~/.config/plimo;
+// empty when there is no home folder to put it in.
+std::string configFolder();
+// The settings file's path in it; empty when there is no home folder to put it in.
 std::string defaultSettingsPath();
 
 class SettingsFile {

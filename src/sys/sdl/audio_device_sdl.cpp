@@ -54,6 +54,7 @@ bool AudioDevice::open() {
   }
   opened_ = true;
   rate_ = uint32_t(obtained.freq);
+  limiter_.setRate(rate_);
 
   std::string why;
   const std::string font =
@@ -136,8 +137,7 @@ void AudioDevice::fill(float* out, uint32_t frames) {
     std::fill(out, out + 2 * size_t(frames), 0.0f);
   }
   for (SoftwareMixer* mixer : mixers_) mixer->mix(out, frames);
-  for (float* sample = out; sample < out + 2 * size_t(frames); ++sample)
-    *sample = std::clamp(*sample, -1.0f, 1.0f);
+  limiter_.process(out, frames);
 }
 
 }  // namespace sys

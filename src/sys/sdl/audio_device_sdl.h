@@ -1,6 +1,6 @@
 // The Linux program's one audio output: an SDL audio device whose callback mixes the song (a
 // MIDI stream played by the sound-font synthesiser) and the effects (software mixers) into one
-// stream. Opened on first use; the sound font loads on a thread of its own meanwhile, so
+// stream, kept below full scale by a limiter. Opened on first use; the sound font loads on a thread of its own meanwhile, so
 // start-up does not wait for it and the song begins when it is ready.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sys/sdl/midi_block_stream.h"
+#include "sys/sdl/mix_limiter.h"
 
 namespace sys {
 
@@ -68,6 +69,8 @@ class AudioDevice : public MidiOutput {
   MidiBlockStream* music_ = nullptr;
   // Frames the synthesiser still renders after the song went, for its notes' and reverb's tails.
   uint64_t tailFrames_ = 0;
+  // The song and the effects together kept from clipping; on the audio thread.
+  MixLimiter limiter_;
 };
 
 }  // namespace sys

@@ -2,10 +2,13 @@
 // context with a master bus, the effects as voices of decoded buffers with a gain per ear, and the
 // song as audio rendered when the program was built, looped. Browsers let a page sound only after
 // the user did something, so the context is resumed on the first key or click.
+// The master bus goes to the output through a limiter, as in the Linux program: effects over the
+// song add up past full scale, where the output would clip.
 mergeInto(LibraryManager.library, {
   $plimoAudio: {
     context: null,
     master: null,
+    output: null,
     analyser: null,
     sounds: [],
     voices: [],
@@ -26,11 +29,12 @@ mergeInto(LibraryManager.library, {
       }
       plimoAudio.context = context;
       plimoAudio.master = context.createGain();
-      plimoAudio.master.connect(context.destination);
+      plimoAudio.output = plimoAudio.limiter(context, plimoAudio.master);
+      plimoAudio.output.connect(context.destination);
       // What the page plays can be looked at from outside (the tests read its level).
       plimoAudio.analyser = context.createAnalyser();
       plimoAudio.analyser.fftSize = 2048;
-      plimoAudio.master.connect(plimoAudio.analyser);
+      plimoAudio.output.connect(plimoAudio.analyser);
       var resume = function() {
         if (context.state !== "running") context.resume().catch(function() {});
       };
@@ -42,7 +46,45 @@ mergeInto(LibraryManager.library, {
       return context;
     },
 
-    // The loudest sample the master bus carries just now, 0 to 1.
+    // The input's sum kept below full scale; the node that carries it. The browser's compressor
+    // set as a limiter (no knee, the steepest ratio, at once, with its look-ahead) holds the sum
+    // near -2 dBFS; the browser raises its output by a make-up gain that it derives from these
+    // settings (the inverse of the curve's gain at full scale, to the power 0.6), which is taken
+    // off again, so whatever stays under the threshold plays exactly as loud as before. A curve
+    // after it rounds off whatever the compressor's attack lets past, to at most -0.3 dBFS.
+    limiter: function(context, input) {
+      var thresholdDb = -2, ratio = 20;
+      var compressor = context.createDynamicsCompressor();
+      compressor.threshold.value = thresholdDb;
+      compressor.knee.value = 0;
+      compressor.ratio.value = ratio;
+      compressor.attack.value = 0;
+      compressor.release.value = 0.2;
+      var makeUpDb = -0.6 * thresholdDb * (1 - 1 / ratio);
+      var unmade = context.createGain();
+      unmade.gain.value = Math.pow(10, -makeUpDb / 20);
+      // The curve reads -1 to 1; the sum is taken down by four before it and the curve gives it
+      // back, unchanged up to the knee and bending towards the ceiling above.
+      var headroom = context.createGain();
+      headroom.gain.value = 0.25;
+      var guard = context.createWaveShaper();
+      var points = 8193, knee = 0.85, ceiling = 0.966;
+      var curve = new Float32Array(points);
+      for (var i = 0; i < points; ++i) {
+        var x = 4 * (2 * i / (points - 1) - 1), size = Math.abs(x);
+        var y = size <= knee ? size :
+            knee + (ceiling - knee) * Math.tanh((size - knee) / (ceiling - knee));
+        curve[i] = x < 0 ? -y : y;
+      }
+      guard.curve = curve;
+      input.connect(compressor);
+      compressor.connect(unmade);
+      unmade.connect(headroom);
+      headroom.connect(guard);
+      return guard;
+    },
+
+    // The loudest sample the page's output carries just now, 0 to 1.
     level: function() {
       if (!plimoAudio.analyser) return 0;
       var samples = new Float32Array(plimoAudio.analyser.fftSize);
