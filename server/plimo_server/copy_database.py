@@ -15,12 +15,12 @@ from sqlalchemy import delete, func, select, text
 from sqlalchemy.exc import IntegrityError
 
 from .db import Database, DatabaseError
-from .tables import COPY_ORDER, members, registrations, settings
+from .tables import COPY_ORDER, audit_log, members, registrations, settings
 from .upgrade import open_database
 
 BATCH_ROWS = 500
 # The tables whose ids come from a sequence in PostgreSQL.
-SEQUENCED = (members, registrations)
+SEQUENCED = (members, registrations, audit_log)
 
 
 def _snapshot(source: Path, copy: Path) -> None:

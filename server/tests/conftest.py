@@ -168,7 +168,8 @@ def http_request(port, method, path, data=None, headers=None, source=None, timeo
 
 class LiveServer:
     """scripts/server.sh on a port the system picks, its log collected in a file; workers=N
-    serves through Gunicorn."""
+    serves through Gunicorn. Without a verifier of its own (the tests start theirs) unless
+    extra says otherwise."""
 
     kind = "live"
     version = LIVE_VERSION
@@ -182,6 +183,8 @@ class LiveServer:
                    "--version", str(LIVE_VERSION), "--threads", "8"]
         if workers:
             command += ["--workers", str(workers)]
+        if "--verifiers" not in extra:
+            command += ["--verifiers", "0"]
         command += list(extra)
         self.proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=self._log, text=True,
                                      env=env)
