@@ -246,3 +246,24 @@ def test_stopped_or_killed_verifier_takes_its_runner_along(server, program, tmp_
     killed.stop()
     wait_until(lambda: group_gone(int(pid)), 10, "the runner's end")
     assert marks(server, {rid})[rid] == ("pending", None)
+
+
+def test_server_alone_verifies_with_a_verifier_of_its_own(program, new_database, real_runner,
+                                                          tmp_path):
+    """scripts/server.sh without a verifier switch starts one beside itself, with the default
+    runner in its fence; a real registration reaches "verified", and the verifier stops with the
+    server."""
+    runner, _, replays = real_runner
+    if "PLIMO_TEST_RUNNER" in os.environ:
+        pytest.skip("the server's own verifier takes the build's runner, not PLIMO_TEST_RUNNER")
+    replay, score = replays[1]
+    alone = LiveServer(tmp_path, program[0], new_database("alone"), verifiers=None)
+    try:
+        started = "\n".join(alone.startup)
+        assert f"runner: {runner}" in started and "runner's fence: fenced by" in started
+        pid = int(re.search(r"verifier 1: Verifying as \S+:(\d+)", started).group(1))
+        rid = register(alone, program, score, replay)
+        assert settled(alone, {rid})[rid] == ("verified", None)
+    finally:
+        assert alone.stop() == 0
+    assert not os.path.exists(f"/proc/{pid}")
