@@ -318,13 +318,14 @@ def run_verifier(args, where) -> int:
             print("server: warning: the runner runs unfenced (--runner-unfenced): a fault in it "
                   "could reach this machine's files and network as this account",
                   file=sys.stderr)
-        print(f"Verifying as {verifier.name}", flush=True)
 
         def stop(_signum, _frame):
             verifier.stop_requested = True
 
+        # Before it says it verifies: whoever started it may stop it from then on.
         signal.signal(signal.SIGTERM, stop)
         signal.signal(signal.SIGINT, stop)
+        print(f"Verifying as {verifier.name}", flush=True)
         verifier.run()
     return 0
 

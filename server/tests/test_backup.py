@@ -14,6 +14,7 @@ from sqlalchemy import select
 
 from conftest import SERVER_SH, TEST_KEY, LiveServer, opened, query
 from plimo_server import ServerConfig, create_app, db
+from plimo_server.backup import restore
 from plimo_server.tables import member_bests, records, registrations, verification_queue
 from plimo_server.upgrade import open_database
 from site_data import add_members, register, verdicts
@@ -131,8 +132,8 @@ def test_backup_while_writing_restores_the_moment_it_was_taken(cluster, tmp_path
     assert tables(restored) == tables(reference)
     assert answers(restored, program) == answers(reference, program)
 
-    again = server_sh("--db", str(restored), "--restore", str(backup))
-    assert again.returncode == 1 and "is not empty" in again.stderr
+    with opened(restored) as database, pytest.raises(db.DatabaseError, match="is not empty"):
+        restore(database, backup)
 
     server = LiveServer(tmp_path, program[0], restored)
     try:

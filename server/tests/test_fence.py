@@ -77,7 +77,7 @@ def test_fenced_runner_reaches_nothing_and_its_verdicts_are_written(server, prog
              "SPIN_": ("rejected", "over the limits")}
     rids = {word: register(server, program, 100, word.encode() + os.urandom(32)) for word in cases}
 
-    fenced = VerifierProcess(tmp_path, server.db, probe, "--runner-timeout", "1")
+    fenced = VerifierProcess(tmp_path, server.db, probe, "--runner-timeout", "0.5")
     try:
         result = settled(server, set(rids.values()))
     finally:
@@ -85,7 +85,7 @@ def test_fenced_runner_reaches_nothing_and_its_verdicts_are_written(server, prog
     assert {word: result[rid] for word, rid in rids.items()} == cases
     log = fenced.log_text()
     assert "digest uid 65534 pid 2," in log  # nobody, in a PID namespace of its own
-    for failure in ("killed by SIGSEGV", "no answer within 1 s, killed"):
+    for failure in ("killed by SIGSEGV", "no answer within 0.5 s, killed"):
         assert failure in log
     assert "fenced by" in "\n".join(fenced.startup)
     assert not (outside / "escaped").exists()

@@ -12,7 +12,7 @@ import subprocess
 import pytest
 
 from conftest import SERVER_SH, TEST_KEY, opened, query
-from plimo_server import ServerConfig, create_app, db
+from plimo_server import ServerConfig, audit, create_app, db, moderation
 from site_data import add_members, register, verdicts
 
 NOW = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
@@ -57,10 +57,14 @@ def server_sh(where, *args):
     return r.stdout
 
 
-def audit_rows(where) -> list:
-    header, *lines = server_sh(where, "--audit").splitlines()
-    assert header.split("\t") == ["at", "act", "subject", "old", "new", "reason", "actor"]
-    return [line.split("\t")[1:] for line in lines]
+def audit_rows(where, listed=False) -> list:
+    """The audit log's rows without their times: as --audit lists them, or from the database."""
+    if listed:
+        header, *lines = server_sh(where, "--audit").splitlines()
+        assert header.split("\t") == ["at", "act", "subject", "old", "new", "reason", "actor"]
+        return [line.split("\t")[1:] for line in lines]
+    with opened(where) as database:
+        return [[e[c] for c in audit.COLUMNS[1:]] for e in audit.entries(database)]
 
 
 @pytest.mark.parametrize("act, undo", [
@@ -96,7 +100,7 @@ def test_act_hides_everywhere_and_undoing_it_restores_every_answer(site, act, un
 
     server_sh(where, *undo)
     assert public_answers(app, games) == before
-    rows = audit_rows(where)[logged:]
+    rows = audit_rows(where, listed=act[0] == "--ban")[logged:]
     verb = act[0].lstrip("-").split("-")[0]
     assert [(r[0], r[2], r[3]) for r in rows] == [
         (verb, "not banned" if verb == "ban" else "shown", "banned" if verb == "ban" else "hidden"),
@@ -111,12 +115,20 @@ def test_act_hides_everywhere_and_undoing_it_restores_every_answer(site, act, un
 
 def test_refusals_change_nothing(site):
     where, _, _, games = site
-    for args, why in ((["--unban", "anna"], "is not banned"),
-                      (["--ban", "nobody-here", "x"], "is no member's"),
-                      (["--ban", "anna", "  "], "give a reason"),
-                      (["--show-registration", str(games["bo"])], "is not hidden"),
-                      (["--hide-registration", "999999", "x"], "no registration 999999")):
-        r = subprocess.run([str(SERVER_SH), "--db", str(where), *args], capture_output=True,
-                           text=True, timeout=60)
-        assert (r.returncode, why in r.stderr) == (1, True), (args, r.stderr)
+    r = subprocess.run([str(SERVER_SH), "--db", str(where), "--unban", "anna"],
+                       capture_output=True, text=True, timeout=60)
+    assert r.returncode == 1 and r.stderr.endswith(
+        "server: member anna@example.com (public name anna) is not banned\n")
+    with opened(where) as database:
+        for act, why in ((lambda: moderation.ban(database, "nobody-here", "x", "t"),
+                          "is no member's"),
+                         (lambda: moderation.ban(database, "anna", moderation.reason_of("  "),
+                                                 "t"), "give a reason"),
+                         (lambda: moderation.show(database, games["bo"], None, "t"),
+                          "is not hidden"),
+                         (lambda: moderation.hide(database, 999999, "x", "t"),
+                          "no registration 999999")):
+            with pytest.raises(moderation.ModerationError, match=why):
+                act()
     assert query(where, "SELECT count(*) FROM members WHERE banned_at IS NOT NULL") == [(0,)]
+    assert query(where, "SELECT count(*) FROM registrations WHERE hidden_at IS NOT NULL") == [(1,)]

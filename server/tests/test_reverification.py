@@ -78,13 +78,11 @@ def test_only_older_verdicts_are_queued_again_and_a_changed_one_is_logged(server
         "OLDBD": ["verified", None, "old"], "LATER": ["verified", None, "new"]}
     # An unchanged verdict keeps its time; the changed one has the new verdict's.
     assert after[rids["HONST"]][3] == before[rids["HONST"]][3]
-    audit = subprocess.run([str(SERVER_SH), "--db", str(server.db), "--audit"],
-                           capture_output=True, text=True, timeout=60).stdout.splitlines()[1:]
-    rows = [line.split("\t")[1:] for line in audit]
+    rows = query(server.db, "SELECT act, subject, old, new, reason FROM audit_log ORDER BY id")
     assert [r[:4] for r in rows] == [
-        ["reverify", "3 verdicts", "made by old", "queued for build new"],
-        ["verdict", f"registration {rids['CHEAT']} of {member_of(server, rids['CHEAT'])}",
-         "verified", "rejected: different score"]]
+        ("reverify", "3 verdicts", "made by old", "queued for build new"),
+        ("verdict", f"registration {rids['CHEAT']} of {member_of(server, rids['CHEAT'])}",
+         "verified", "rejected: different score")]
     assert rows[1][4] == "verified again by build new (before: old)"
     assert "cannot play this replay's build; it stays verified" in verifier.log_text()
 
