@@ -198,6 +198,14 @@ def parse_args(argv):
     return args
 
 
+@contextlib.contextmanager
+def competition(where):
+    """The database of --db for one run, brought to the newest schema revision."""
+    with contextlib.closing(db.Database(where, pool_size=1)) as database:
+        open_database(database)
+        yield database
+
+
 def read_password(given: str) -> str:
     if given != "-":
         print('server: warning: a password on the command line shows in the process list and '
@@ -226,8 +234,7 @@ def add_member(where, user: str, password: str) -> int:
         return 1
     if not acceptable_password(password):
         return 1
-    with contextlib.closing(db.Database(where, pool_size=1)) as database:
-        open_database(database)
+    with competition(where) as database:
         if not database.add_member(user, hash_password(password)):
             print(f"server: {user!r} is a member already", file=sys.stderr)
             return 1
@@ -238,8 +245,7 @@ def add_member(where, user: str, password: str) -> int:
 def set_password(where, user: str, password: str) -> int:
     if not acceptable_password(password):
         return 1
-    with contextlib.closing(db.Database(where, pool_size=1)) as database:
-        open_database(database)
+    with competition(where) as database:
         if not database.set_password(user, hash_password(password)):
             print(f"server: {user!r} is not a member", file=sys.stderr)
             return 1
@@ -300,8 +306,7 @@ def checked_verifier(args, database):
 
 
 def run_verifier(args, where) -> int:
-    with contextlib.closing(db.Database(where, pool_size=1)) as database:
-        open_database(database)
+    with competition(where) as database:
         verifier = checked_verifier(args, database)
         if verifier is None:
             return 1
@@ -331,8 +336,7 @@ def run_verifier(args, where) -> int:
 
 
 def reverify(args, where) -> int:
-    with contextlib.closing(db.Database(where, pool_size=1)) as database:
-        open_database(database)
+    with competition(where) as database:
         verifier = checked_verifier(args, database)
         if verifier is None:
             return 1
@@ -345,8 +349,7 @@ def reverify(args, where) -> int:
 
 def moderate(args, where) -> int:
     actor = audit.operator()
-    with contextlib.closing(db.Database(where, pool_size=1)) as database:
-        open_database(database)
+    with competition(where) as database:
         try:
             if args.ban:
                 done = moderation.ban(database, args.ban[0], moderation.reason_of(args.ban[1]),
@@ -372,8 +375,7 @@ def _optional_reason(args):
 
 
 def print_audit(where) -> int:
-    with contextlib.closing(db.Database(where, pool_size=1)) as database:
-        open_database(database)
+    with competition(where) as database:
         entries = audit.entries(database)
     print("\t".join(audit.COLUMNS))
     for entry in entries:
@@ -382,8 +384,7 @@ def print_audit(where) -> int:
 
 
 def back_up(where, target: Path) -> int:
-    with contextlib.closing(db.Database(where, pool_size=1)) as database:
-        open_database(database)
+    with competition(where) as database:
         held = backup.backup(database, target)
         print(f"backed up {database.describe()} to {target} ({held})")
     return 0
