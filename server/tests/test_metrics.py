@@ -55,7 +55,8 @@ def value(found, name, **labels) -> float:
 
 
 def test_counters_move_across_both_workers_and_the_verifier(metered, program):
-    members = [unique_name("metered") for _ in range(4)]
+    # The last is guessed at: its attempts, counted in advance, must not hold up the others'.
+    members = [unique_name("metered") for _ in range(5)]
     for user in members:
         add_member(metered.db, user, "pw")
     before = samples(metered)
@@ -63,7 +64,7 @@ def test_counters_move_across_both_workers_and_the_verifier(metered, program):
                for i in range(12)]
               + [game_body(TEST_KEY, members[1], "pw", 1, program[1], total_play_time=i)
                  for i in range(3)])
-    wrong = [game_body(TEST_KEY, members[2], "not-pw", 5, program[1], total_play_time=9 + i)
+    wrong = [game_body(TEST_KEY, members[4], "not-pw", 5, program[1], total_play_time=9 + i)
              for i in range(3)]
     stranger = game_body(TEST_KEY, "nobody@example.com", "pw", 5, program[1])
     with ThreadPoolExecutor(max_workers=8) as pool:
