@@ -2,7 +2,8 @@
 tries to see and read the database, write outside its folder, reach the server and see the
 server's files manages none of it inside the fence (and all of it without, the control), while
 its verdict is still written; a fenced runner that crashes or spins is ended whole and judged as
-before; a verifier without bubblewrap refuses to start unless told --runner-unfenced."""
+before; a verifier without bubblewrap refuses to start unless told --runner-unfenced (the
+control's verifier is told so, where there is no bubblewrap)."""
 
 import os
 import shutil
@@ -94,32 +95,35 @@ def test_fenced_runner_reaches_nothing_and_its_verdicts_are_written(server, prog
     assert query(server.db, "SELECT verifier_build FROM registrations WHERE id = :r",
                  r=rids["PROBE"]) == [("probe",)]
 
-    # The control: the same probe without its fence gets everywhere it tried.
+    # The control: the same probe without its fence gets everywhere it tried. Told so, a verifier
+    # runs it even where there is no bubblewrap.
     control = register(server, program, 100, b"PROBE" + os.urandom(32))
-    unfenced = VerifierProcess(tmp_path, server.db, probe, "--runner-unfenced")
+    unfenced = VerifierProcess(tmp_path, server.db, probe, "--runner-unfenced",
+                               env=without_bubblewrap(open_folder))
     try:
         assert settled(server, {control})[control] == ("rejected", "different score")
     finally:
         assert unfenced.stop() == 0
+    assert "runs unfenced" in unfenced.log_text()
     assert ("digest saw-database,read-database,wrote-outside,reached-server,saw-server-files,"
             "saw-home,") in unfenced.log_text()
 
 
-def test_verifier_without_bubblewrap_refuses_unless_told_unfenced(server, open_folder):
-    # A PATH with what scripts/server.sh needs to start, and no bwrap.
-    tools = open_folder / "bin"
-    tools.mkdir()
+def without_bubblewrap(folder: Path) -> dict:
+    """An environment whose PATH has what scripts/server.sh needs to start, and no bwrap."""
+    tools = folder / "bin"
+    tools.mkdir(exist_ok=True)
     for tool in ("bash", "dirname"):
-        (tools / tool).symlink_to(shutil.which(tool))
-    probe = write_stand_in(open_folder, PROBE, DB="-", OUTSIDE="-", PORT=1, SERVER_FILE="-")
-    env = dict(os.environ, PATH=str(tools))
+        if not (tools / tool).exists():
+            (tools / tool).symlink_to(shutil.which(tool))
+    return dict(os.environ, PATH=str(tools))
 
+
+def test_verifier_without_bubblewrap_refuses_to_start(server, open_folder):
+    probe = write_stand_in(open_folder, PROBE, DB="-", OUTSIDE="-", PORT=1, SERVER_FILE="-")
     refused = subprocess.run([str(SERVER_SH), "--verifier", "--db", str(server.db), "--runner",
-                              str(probe)], capture_output=True, text=True, env=env, timeout=60)
+                              str(probe)], capture_output=True, text=True,
+                             env=without_bubblewrap(open_folder), timeout=60)
     assert refused.returncode == 1
     assert "bubblewrap (bwrap) is not installed" in refused.stderr
-    assert "--runner-unfenced" in refused.stderr
-
-    told = VerifierProcess(open_folder, server.db, probe, "--runner-unfenced", env=env)
-    assert told.stop() == 0
-    assert "runs unfenced" in told.log_text()
+    assert "unless told --runner-unfenced" in refused.stderr
