@@ -235,7 +235,7 @@ def add_member(where, user: str, password: str) -> int:
     if not acceptable_password(password):
         return 1
     with competition(where) as database:
-        if not database.add_member(user, hash_password(password)):
+        if not database.add_member(user, hash_password(password), actor=audit.operator()):
             print(f"server: {user!r} is a member already", file=sys.stderr)
             return 1
         print(f"added member {user!r} to {database.describe()}")
@@ -246,7 +246,7 @@ def set_password(where, user: str, password: str) -> int:
     if not acceptable_password(password):
         return 1
     with competition(where) as database:
-        if not database.set_password(user, hash_password(password)):
+        if not database.set_password(user, hash_password(password), actor=audit.operator()):
             print(f"server: {user!r} is not a member", file=sys.stderr)
             return 1
         print(f"new password for {user!r}; their sessions have ended")
@@ -255,7 +255,7 @@ def set_password(where, user: str, password: str) -> int:
 
 def import_file(where, source: Path) -> int:
     with contextlib.closing(db.Database(where, pool_size=1)) as database:
-        counts = import_sqlite(source.expanduser().absolute(), database)
+        counts = import_sqlite(source.expanduser().absolute(), database, actor=audit.operator())
         print(f"imported {source} into {database.describe()}: "
               + ", ".join(f"{n} {name}" for name, n in counts.items()))
     return 0
@@ -386,6 +386,8 @@ def print_audit(where) -> int:
 def back_up(where, target: Path) -> int:
     with competition(where) as database:
         held = backup.backup(database, target)
+        audit.note(database, audit.BACKUP, f"the competition, to {target.absolute()}", None, held,
+                   None, audit.operator())
         print(f"backed up {database.describe()} to {target} ({held})")
     return 0
 
@@ -393,8 +395,11 @@ def back_up(where, target: Path) -> int:
 def restore(where, source: Path) -> int:
     with contextlib.closing(db.Database(where, pool_size=1)) as database:
         revision = backup.restore(database, source)
-        print(f"restored {source} into {database.describe()} (schema revision {revision}; the "
-              "server brings it to its own at its start)")
+        # As the server would at its start; the audit log then has its table, whatever the age.
+        open_database(database)
+        audit.note(database, audit.RESTORE, f"the competition, from {source.absolute()}", "empty",
+                   f"schema revision {revision}", None, audit.operator())
+        print(f"restored {source} (schema revision {revision}) into {database.describe()}")
     return 0
 
 

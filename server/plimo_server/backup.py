@@ -9,7 +9,8 @@ session secret; a failed backup leaves an older FILE as it was.
 
 A restore goes into an empty database only (made with createdb, or a missing SQLite file), in
 one transaction, and is then checked where the server will look for it: the competition's schema
-revision is there. The server upgrades it at its start if it is older. A backup of one kind
+revision is there. (server.sh --restore then brings it to the newest revision, as the server's
+start would.) A backup of one kind
 of database restores into the same kind; --import-sqlite moves an SQLite competition to
 PostgreSQL.
 """

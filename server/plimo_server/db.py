@@ -166,19 +166,23 @@ class Database:
 
     # -- members
 
-    def add_member(self, user_name: str, password_hash: str) -> bool:
+    def add_member(self, user_name: str, password_hash: str, actor: str = None) -> bool:
         """False when a member of that name exists already. The member's public name is the
         first free one (public_names.py); two members added at the same moment may want the same
-        one, and the later tries again."""
+        one, and the later tries again. An operator's act (actor given) goes in the audit log."""
         for _ in range(5):
             try:
                 with self.writing() as conn:
                     if conn.execute(select(members.c.id).where(
                             func.lower(members.c.user_name) == func.lower(user_name))).first():
                         return False
+                    public_name = allocate_public_name(conn, user_name)
                     conn.execute(members.insert().values(
                         user_name=user_name, password_hash=password_hash, created_at=now(),
-                        public_name=allocate_public_name(conn, user_name)))
+                        public_name=public_name))
+                    if actor:
+                        audit.record(conn, audit.ADD_MEMBER, f"member {user_name} (public name "
+                                     f"{public_name})", "no member", "member", None, actor)
                 return True
             except IntegrityError:
                 continue
@@ -198,14 +202,19 @@ class Database:
                                        members.c.session_generation, members.c.banned_at)
                                 .where(members.c.id == member_id)).first()
 
-    def set_password(self, user_name: str, password_hash: str) -> bool:
+    def set_password(self, user_name: str, password_hash: str, actor: str = None) -> bool:
         """A new password for the member of that name, which ends every session of theirs;
-        False when there is no such member."""
+        False when there is no such member. An operator's act (actor given) goes in the audit
+        log, without the password."""
         with self.engine.begin() as conn:
-            return conn.execute(
+            changed = conn.execute(
                 update(members).where(func.lower(members.c.user_name) == func.lower(user_name))
                 .values(password_hash=password_hash,
                         session_generation=members.c.session_generation + 1)).rowcount == 1
+            if changed and actor:
+                audit.record(conn, audit.SET_PASSWORD, f"member {user_name}", "a password",
+                             "a new password; every session ended", None, actor)
+            return changed
 
     def end_sessions(self, member_id: int) -> None:
         """Every session of the member ends (logout)."""

@@ -134,6 +134,9 @@ def test_backup_while_writing_restores_the_moment_it_was_taken(cluster, tmp_path
 
     with opened(restored) as database, pytest.raises(db.DatabaseError, match="is not empty"):
         restore(database, backup)
+    # Both acts in the audit log, each of its own database.
+    for where, act in ((original, "backup"), (restored, "restore")):
+        assert query(where, "SELECT act FROM audit_log") == [(act,)]
 
     server = LiveServer(tmp_path, program[0], restored)
     try:
