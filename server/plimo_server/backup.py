@@ -80,7 +80,8 @@ def backup(database: Database, target: Path) -> str:
             address, env = _libpq(database)
             _run([_pg_tool("pg_dump"), "--format=custom", "--file", str(partial),
                   "--dbname", address], env, "pg_dump")
-            entries = _run([_pg_tool("pg_restore"), "--list", str(partial)], env, "pg_restore --list")
+            entries = _run([_pg_tool("pg_restore"), "--list", str(partial)], env,
+                           "pg_restore --list")
             found = f"{sum(1 for line in entries.splitlines() if ' TABLE DATA ' in line)} tables"
         os.chmod(partial, 0o600)
         os.replace(partial, target)
@@ -105,7 +106,8 @@ def _sqlite_check(path: Path) -> str:
     conn = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
     try:
         (verdict,) = conn.execute("PRAGMA quick_check").fetchone()
-        tables = conn.execute("SELECT count(*) FROM sqlite_master WHERE type = 'table'").fetchone()[0]
+        (tables,) = conn.execute("SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                                 ).fetchone()
     except sqlite3.DatabaseError as e:
         raise DatabaseError(f"{path}: {e}") from None
     finally:

@@ -97,7 +97,8 @@ class Verifier:
         rid = lease.registration_id
         if lease.attempts > MAX_ATTEMPTS:
             # Verifiers took it this often and none wrote a verdict: they died over it.
-            self._give_up(lease, RUNNER_FAILED, f"taken {lease.attempts - 1} times without a verdict")
+            self._give_up(lease, RUNNER_FAILED,
+                          f"taken {lease.attempts - 1} times without a verdict")
             return True
 
         outcome = run_runner(self.config.runner, lease.replay, lease.claimed_score,

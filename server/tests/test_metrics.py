@@ -68,7 +68,8 @@ def test_counters_move_across_both_workers_and_the_verifier(metered, program):
              for i in range(3)]
     stranger = game_body(TEST_KEY, "nobody@example.com", "pw", 5, program[1])
     with ThreadPoolExecutor(max_workers=8) as pool:
-        replies = list(pool.map(lambda b: metered.post("/r0005.asp", b), bodies + wrong + [stranger]))
+        replies = list(pool.map(lambda b: metered.post("/r0005.asp", b),
+                                bodies + wrong + [stranger]))
     assert [r.text[:1] for r in replies] == ["0"] * 15 + ["3"] * 3 + ["2"]
     wait_until(lambda: query(metered.db, "SELECT count(*) FROM registrations WHERE "
                                          "verification = 'pending'") == [(0,)], 60, "the verdicts")

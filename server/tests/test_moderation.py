@@ -68,7 +68,8 @@ def audit_rows(where, listed=False) -> list:
 
 
 @pytest.mark.parametrize("act, undo", [
-    (["--ban", "cheat", "bot-assisted runs"], ["--unban", "cheat@example.com", "--reason", "appeal"]),
+    (["--ban", "cheat", "bot-assisted runs"],
+     ["--unban", "cheat@example.com", "--reason", "appeal"]),
     (["--hide-registration", "{cheat}", "bot-assisted run"], ["--show-registration", "{cheat}"]),
 ], ids=["ban", "hide"])
 def test_act_hides_everywhere_and_undoing_it_restores_every_answer(site, act, undo):
@@ -101,10 +102,11 @@ def test_act_hides_everywhere_and_undoing_it_restores_every_answer(site, act, un
     server_sh(where, *undo)
     assert public_answers(app, games) == before
     rows = audit_rows(where, listed=act[0] == "--ban")[logged:]
-    verb = act[0].lstrip("-").split("-")[0]
+    verb, undo_verb, before_state, after_state = (
+        ("ban", "unban", "not banned", "banned") if act[0] == "--ban"
+        else ("hide", "show", "shown", "hidden"))
     assert [(r[0], r[2], r[3]) for r in rows] == [
-        (verb, "not banned" if verb == "ban" else "shown", "banned" if verb == "ban" else "hidden"),
-        ("unban" if verb == "ban" else "show", rows[1][2], "not banned" if verb == "ban" else "shown")]
+        (verb, before_state, after_state), (undo_verb, rows[1][2], before_state)]
     assert rows[0][4] == act[2] and rows[0][5] == getpass.getuser()
     assert rows[1][2].endswith(act[2])  # the old state names the act's reason
     if act[0] == "--ban":
