@@ -28,11 +28,15 @@ MISSING_PACKAGES = ("the competition server needs Debian's python3-flask, python
 
 # Every process of one server (its Gunicorn workers, the verifiers it starts) counts its metrics
 # in files of one folder, which must be named before prometheus_client is first imported. One the
-# operator names is emptied when the server starts; else each run makes a fresh one and its own
-# process (not a worker forked from it) removes it at the end.
+# operator names is emptied when the server starts; else a server makes a fresh one and its own
+# process (not a worker forked from it) removes it at the end. The runs that serve nothing (a
+# verifier alone, the operator's acts) count in memory.
 METRICS_FOLDER = "PROMETHEUS_MULTIPROC_DIR"
+OTHER_RUNS = {"--verifier", "--add-member", "--set-password", "--import-sqlite", "--ban", "--unban",
+              "--hide-registration", "--show-registration", "--audit", "--reverify", "--backup",
+              "--restore", "-h", "--help"}
 OWN_METRICS_FOLDER = None
-if not os.environ.get(METRICS_FOLDER):
+if not os.environ.get(METRICS_FOLDER) and not OTHER_RUNS & {a.split("=")[0] for a in sys.argv}:
     OWN_METRICS_FOLDER = tempfile.mkdtemp(prefix="plimo-metrics-")
     os.environ[METRICS_FOLDER] = OWN_METRICS_FOLDER
     _maker = os.getpid()
@@ -425,8 +429,8 @@ def own_verifiers(args):
 
 def empty_metrics_folder() -> None:
     """A folder the operator named keeps the counts of a server before: they start afresh."""
-    folder = os.environ[METRICS_FOLDER]
-    if folder != OWN_METRICS_FOLDER:
+    folder = os.environ.get(METRICS_FOLDER)
+    if folder and folder != OWN_METRICS_FOLDER:
         for name in os.listdir(folder):
             if name.endswith(".db"):
                 os.unlink(os.path.join(folder, name))
