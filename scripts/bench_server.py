@@ -83,7 +83,9 @@ class Server:
         sh = str(ROOT / "scripts" / "server.sh")
         add_members(where, members)
         self.log = folder / f"server-{time.monotonic_ns()}.log"
-        command = [sh, "--port", "0", "--db", where, "--builds", str(folder), *extra]
+        # The server alone: no verifier of its own beside it (nor among its children).
+        command = [sh, "--port", "0", "--db", where, "--builds", str(folder), "--verifiers", "0",
+                   *extra]
         if workers:
             command += ["--workers", str(workers)]
         with open(self.log, "w") as log:

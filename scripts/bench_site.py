@@ -142,7 +142,7 @@ def start_server(address: str, folder: Path):
     proc = subprocess.Popen(
         [str(ROOT / "scripts" / "server.sh"), "--port", "0", "--db", address, "--workers", "2",
          "--threads", "4", "--builds", str(folder), "--api-limit", "0",
-         "--trusted-proxy", "127.0.0.1"],
+         "--trusted-proxy", "127.0.0.1", "--verifiers", "0"],
         stdout=subprocess.PIPE, stderr=log, text=True,
         env=dict(os.environ, PLIMO_SCRAMBLE_KEY="C4175E0A9B31D268"))
     for line in proc.stdout:

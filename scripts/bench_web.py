@@ -30,8 +30,8 @@ def start_server(web_dir, folder):
     log = open(os.path.join(folder, "server.log"), "w")
     process = subprocess.Popen([os.path.join(ROOT, "scripts", "server.sh"), "--port", "0",
                                 "--db", os.path.join(folder, "scores.sqlite3"), "--web", web_dir,
-                                "--builds", folder], stdout=subprocess.PIPE, stderr=log,
-                               text=True)
+                                "--builds", folder, "--verifiers", "0"],
+                               stdout=subprocess.PIPE, stderr=log, text=True)
     for line in process.stdout:
         if line.startswith("Serving on "):
             return process, line.split()[-1].rstrip("/")

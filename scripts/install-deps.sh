@@ -31,6 +31,8 @@ packages=(
   python3-sqlalchemy python3-alembic python3-psycopg2 gunicorn postgresql-15 nginx
   # The site's Atom feed is read back in its tests by a real feed parser.
   python3-feedparser
+  # The verifier fences the replay runner in with bubblewrap; the server's /metrics.
+  bubblewrap python3-prometheus-client
   # The benchmark's load on the site's pages (scripts/bench_site.py).
   wrk
 )

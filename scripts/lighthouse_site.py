@@ -64,7 +64,7 @@ def main() -> int:
     log = open(folder / "server.log", "w")
     server = subprocess.Popen(
         [str(ROOT / "scripts" / "server.sh"), "--port", "0", "--db", str(folder / "scores.sqlite3"),
-         "--builds", str(folder), "--web", str(ROOT / "build" / "web")],
+         "--builds", str(folder), "--web", str(ROOT / "build" / "web"), "--verifiers", "0"],
         stdout=subprocess.PIPE, stderr=log, text=True,
         env=dict(os.environ, PLIMO_SCRAMBLE_KEY="C4175E0A9B31D268"))
     address = next(line.split()[-1].rstrip("/") for line in server.stdout

@@ -1,39 +1,64 @@
 #!/usr/bin/python3
 """Command line of the competition server: serve (one Waitress process, or Gunicorn's worker
-processes), verify replays (a verifier process), add a member or set a member's password and
-exit, or import an SQLite file into another database and exit.
+processes, with verifier processes beside them), verify replays (a verifier process), the
+operator's acts (add a member, set a password, ban, hide, re-verify, back up, restore, import an
+SQLite file) each in a run of its own, and the audit log of those acts.
 
 Started through scripts/server.sh with Debian's Python, whose python3-* packages it needs. Never
 prints or logs the scramble key or a password, the database's included.
 """
 
 import argparse
+import atexit
 import contextlib
 import getpass
 import logging
+import os
+import shutil
 import signal
 import sys
+import tempfile
 from pathlib import Path
 
 REPO_ROOT = Path(__file__).resolve().parent.parent
 MISSING_PACKAGES = ("the competition server needs Debian's python3-flask, python3-waitress, "
-                    "python3-sqlalchemy, python3-alembic, python3-psycopg2 and gunicorn under "
-                    "/usr/bin/python3: run scripts/install-deps.sh as root")
+                    "python3-sqlalchemy, python3-alembic, python3-psycopg2, "
+                    "python3-prometheus-client and gunicorn under /usr/bin/python3: run "
+                    "scripts/install-deps.sh as root")
+
+# Every process of one server (its Gunicorn workers, the verifiers it starts) counts its metrics
+# in files of one folder, which must be named before prometheus_client is first imported. One the
+# operator names is emptied when the server starts; else a server makes a fresh one and its own
+# process (not a worker forked from it) removes it at the end. The runs that serve nothing (a
+# verifier alone, the operator's acts) count in memory.
+METRICS_FOLDER = "PROMETHEUS_MULTIPROC_DIR"
+OTHER_RUNS = {"--verifier", "--add-member", "--set-password", "--import-sqlite", "--ban", "--unban",
+              "--hide-registration", "--show-registration", "--audit", "--reverify", "--backup",
+              "--restore", "-h", "--help"}
+OWN_METRICS_FOLDER = None
+if not os.environ.get(METRICS_FOLDER) and not OTHER_RUNS & {a.split("=")[0] for a in sys.argv}:
+    OWN_METRICS_FOLDER = tempfile.mkdtemp(prefix="plimo-metrics-")
+    os.environ[METRICS_FOLDER] = OWN_METRICS_FOLDER
+    _maker = os.getpid()
+    atexit.register(lambda: os.getpid() == _maker and shutil.rmtree(OWN_METRICS_FOLDER, True))
 
 try:
     import waitress
-    from plimo_server import ServerConfig, create_app, db
+    from plimo_server import ServerConfig, audit, backup, create_app, db, moderation
     from plimo_server.builds import BuildTable
     from plimo_server.client_address import parse_networks
+    from plimo_server.fence import FenceError, prepare as prepare_fence
     from plimo_server.login_limits import LoginPolicy
     from plimo_server.registration import MAX_BODY
     from plimo_server.copy_database import import_sqlite
+    from plimo_server.reverification import requeue
+    from plimo_server.server_verifiers import ServerVerifiers
     from plimo_server.upgrade import open_database
     from plimo_server.workers import WorkerPool
     from plimo_server.form import MAX_PASSWORD, MAX_USER_NAME
     from plimo_server.key_source import KeySourceError, find_key
     from plimo_server.passwords import hash_password
-    from plimo_server.runner import Limits
+    from plimo_server.runner import Limits, sanitizer_build
     from plimo_server.verifier import Verifier, VerifierConfig
     from plimo_server.texts import has_control_characters
 except ImportError as e:
@@ -94,18 +119,47 @@ def parse_args(argv):
     p.add_argument("--import-sqlite", metavar="FILE", type=Path,
                    help="copy the competition of this SQLite file (left unchanged) into the "
                         "empty database of --db and exit")
+    o = p.add_argument_group("operator", "acts on the competition of --db, each a run of its own "
+                             "that exits; each leaves a line in the audit log")
+    o.add_argument("--ban", nargs=2, metavar=("USER", "REASON"),
+                   help="ban a member (user name or public name): shown nowhere, nothing of "
+                        "theirs counts; nothing is deleted")
+    o.add_argument("--unban", metavar="USER", help="lift a member's ban")
+    o.add_argument("--hide-registration", nargs=2, metavar=("ID", "REASON"),
+                   help="hide one registration: shown and counted nowhere")
+    o.add_argument("--show-registration", metavar="ID", type=int,
+                   help="show a hidden registration again")
+    o.add_argument("--reason", metavar="TEXT",
+                   help="the reason written to the audit log with --unban or --show-registration")
+    o.add_argument("--audit", action="store_true",
+                   help="print the audit log, oldest first, one tab-separated line each")
+    o.add_argument("--reverify", action="store_true",
+                   help="queue again every verdict not made by the runner's build (--runner)")
+    o.add_argument("--backup", metavar="FILE", type=Path,
+                   help="write a backup of the running competition to FILE (pg_dump's custom "
+                        "format, or an SQLite file)")
+    o.add_argument("--restore", metavar="FILE", type=Path,
+                   help="restore a backup into the empty database of --db")
     v = p.add_argument_group("verifier", "--verifier runs a verifier process instead of the server: "
                              "it plays the pending replays of --db with the runner and marks "
-                             "their scores verified or rejected")
+                             "their scores verified or rejected. The server starts --verifiers of "
+                             "its own with these settings")
     v.add_argument("--verifier", action="store_true", help="run a verifier process")
+    v.add_argument("--verifiers", metavar="N", type=int, default=1,
+                   help="verifier processes the server starts beside itself and stops with "
+                        "itself (default 1; 0 for none, as when verifier units run apart)")
     v.add_argument("--runner", metavar="PATH", type=Path,
                    help="the replay runner (default: build/bench/plimo_headless of the repository, "
                         "else build/native/plimo_headless)")
+    v.add_argument("--runner-unfenced", action="store_true",
+                   help="run the runner without its bubblewrap fence (network, processes and "
+                        "files of this machine within its reach); only where the fence cannot "
+                        "be set up")
     v.add_argument("--runner-cpu", metavar="SECONDS", type=int, default=Limits.cpu_seconds,
                    help=f"CPU time of one run (default {Limits.cpu_seconds})")
-    v.add_argument("--runner-memory", metavar="MIB", type=int, default=Limits.memory_mib,
-                   help=f"address space of one run (default {Limits.memory_mib}; 0 sets no "
-                        "limit, which a sanitizer build needs)")
+    v.add_argument("--runner-memory", metavar="MIB", type=int,
+                   help=f"address space of one run (default {Limits.memory_mib}, or no limit "
+                        "for a sanitizer build, which reserves terabytes; 0 sets no limit)")
     v.add_argument("--runner-timeout", metavar="SECONDS", type=float, default=Limits.wall_seconds,
                    help=f"wall-clock time of one run before it is killed (default "
                         f"{Limits.wall_seconds:g})")
@@ -120,8 +174,19 @@ def parse_args(argv):
         p.error("--threads must be at least 1")
     if args.workers is not None and not 1 <= args.workers <= 64:
         p.error("--workers must be 1 to 64")
-    if sum(map(bool, (args.add_member, args.set_password, args.import_sqlite, args.verifier))) > 1:
-        p.error("--add-member, --set-password, --import-sqlite and --verifier are separate runs")
+    runs = ("add_member", "set_password", "import_sqlite", "verifier", "ban", "unban",
+            "hide_registration", "show_registration", "audit", "reverify", "backup", "restore")
+    if sum(getattr(args, run) not in (None, False) for run in runs) > 1:
+        p.error(", ".join("--" + run.replace("_", "-") for run in runs) + " are separate runs")
+    if args.reason is not None and args.unban is None and args.show_registration is None:
+        p.error("--reason goes with --unban or --show-registration")
+    if not 0 <= args.verifiers <= 16:
+        p.error("--verifiers must be 0 to 16")
+    if args.hide_registration:
+        try:
+            args.hide_registration[0] = int(args.hide_registration[0])
+        except ValueError:
+            p.error("--hide-registration: ID must be a registration's number")
     if args.login_delay < 0 or args.login_lock < 0:
         p.error("--login-delay and --login-lock must not be negative")
     if args.api_limit < 0:
@@ -130,12 +195,19 @@ def parse_args(argv):
         args.trusted_proxy = parse_networks(args.trusted_proxy)
     except ValueError as e:
         p.error(f"--trusted-proxy: {e}")
-    if args.verifier and not (args.runner_cpu >= 1 and args.runner_memory >= 0
-                              and args.runner_timeout > 0 and args.retry_after >= 0
-                              and args.poll > 0):
+    if not (args.runner_cpu >= 1 and (args.runner_memory is None or args.runner_memory >= 0)
+            and args.runner_timeout > 0 and args.retry_after >= 0 and args.poll > 0):
         p.error("--runner-cpu must be at least 1, --runner-timeout and --poll above 0, "
                 "--runner-memory and --retry-after not negative")
     return args
+
+
+@contextlib.contextmanager
+def competition(where):
+    """The database of --db for one run, brought to the newest schema revision."""
+    with contextlib.closing(db.Database(where, pool_size=1)) as database:
+        open_database(database)
+        yield database
 
 
 def read_password(given: str) -> str:
@@ -166,9 +238,8 @@ def add_member(where, user: str, password: str) -> int:
         return 1
     if not acceptable_password(password):
         return 1
-    with contextlib.closing(db.Database(where, pool_size=1)) as database:
-        open_database(database)
-        if not database.add_member(user, hash_password(password)):
+    with competition(where) as database:
+        if not database.add_member(user, hash_password(password), actor=audit.operator()):
             print(f"server: {user!r} is a member already", file=sys.stderr)
             return 1
         print(f"added member {user!r} to {database.describe()}")
@@ -178,9 +249,8 @@ def add_member(where, user: str, password: str) -> int:
 def set_password(where, user: str, password: str) -> int:
     if not acceptable_password(password):
         return 1
-    with contextlib.closing(db.Database(where, pool_size=1)) as database:
-        open_database(database)
-        if not database.set_password(user, hash_password(password)):
+    with competition(where) as database:
+        if not database.set_password(user, hash_password(password), actor=audit.operator()):
             print(f"server: {user!r} is not a member", file=sys.stderr)
             return 1
         print(f"new password for {user!r}; their sessions have ended")
@@ -189,7 +259,7 @@ def set_password(where, user: str, password: str) -> int:
 
 def import_file(where, source: Path) -> int:
     with contextlib.closing(db.Database(where, pool_size=1)) as database:
-        counts = import_sqlite(source.expanduser().absolute(), database)
+        counts = import_sqlite(source.expanduser().absolute(), database, actor=audit.operator())
         print(f"imported {source} into {database.describe()}: "
               + ", ".join(f"{n} {name}" for name, n in counts.items()))
     return 0
@@ -203,36 +273,167 @@ def default_runner() -> Path:
     return REPO_ROOT / "build" / "bench" / "plimo_headless"
 
 
-def run_verifier(args, where) -> int:
-    runner = (args.runner or default_runner()).expanduser().absolute()
-    limits = Limits(cpu_seconds=args.runner_cpu, memory_mib=args.runner_memory,
+def runner_of(args) -> Path:
+    return (args.runner or default_runner()).expanduser().absolute()
+
+
+def checked_verifier(args, database):
+    """A verifier whose runner answered as it must, in its fence; or None, said why."""
+    runner = runner_of(args)
+    memory = args.runner_memory
+    if memory is None:
+        memory = 0 if runner.is_file() and sanitizer_build(runner) else Limits.memory_mib
+    limits = Limits(cpu_seconds=args.runner_cpu, memory_mib=memory,
                     wall_seconds=args.runner_timeout)
+    fence = None
+    if not args.runner_unfenced:
+        try:
+            fence = prepare_fence(runner)
+        except FenceError as e:
+            print(f"server: the runner cannot be fenced in: {e}. A verifier runs it only in its "
+                  "fence, unless told --runner-unfenced", file=sys.stderr)
+            return None
     config = VerifierConfig(runner=runner, limits=limits, retry_after=args.retry_after,
-                            poll=args.poll)
-    with contextlib.closing(db.Database(where, pool_size=1)) as database:
-        open_database(database)
-        verifier = Verifier(database, config)
-        problem = verifier.check_runner()
-        if problem:
-            hint = (" (a sanitizer build needs --runner-memory 0)"
-                     if limits.memory_mib and runner.exists() else "")
-            print(f"server: the runner {runner} does not verify replays under the limits: "
-                  f"{problem}{hint}", file=sys.stderr)
+                            poll=args.poll, fence=fence)
+    verifier = Verifier(database, config)
+    problem = verifier.check_runner()
+    if problem:
+        hint = (" (a sanitizer build needs --runner-memory 0)"
+                if limits.memory_mib and runner.exists() else "")
+        if fence is not None and fence.account:
+            hint += (" (in its fence it runs as nobody, who must be able to read it, its "
+                     "libraries and its resources)")
+        print(f"server: the runner {runner} does not verify replays under the limits"
+              f"{' in its fence' if fence else ''}: {problem}{hint}", file=sys.stderr)
+        return None
+    return verifier
+
+
+def run_verifier(args, where) -> int:
+    with competition(where) as database:
+        verifier = checked_verifier(args, database)
+        if verifier is None:
             return 1
+        config, limits = verifier.config, verifier.config.limits
         print(f"database: {database.describe()}")
-        print(f"runner: {runner}; limits per run: {limits.cpu_seconds} s CPU, "
+        print(f"runner: {config.runner}, build {verifier.identity}; limits per run: "
+              f"{limits.cpu_seconds} s CPU, "
               + (f"{limits.memory_mib} MiB address space" if limits.memory_mib
                  else "no address-space limit")
               + f", {limits.wall_seconds:g} s wall clock; lease {verifier.lease_seconds:g} s")
-        print(f"Verifying as {verifier.name}", flush=True)
+        if config.fence:
+            print(f"runner's fence: {config.fence.describe()}")
+        else:
+            print("server: warning: the runner runs unfenced (--runner-unfenced): a fault in it "
+                  "could reach this machine's files and network as this account",
+                  file=sys.stderr)
 
         def stop(_signum, _frame):
             verifier.stop_requested = True
 
+        # Before it says it verifies: whoever started it may stop it from then on.
         signal.signal(signal.SIGTERM, stop)
         signal.signal(signal.SIGINT, stop)
+        print(f"Verifying as {verifier.name}", flush=True)
         verifier.run()
     return 0
+
+
+def reverify(args, where) -> int:
+    with competition(where) as database:
+        verifier = checked_verifier(args, database)
+        if verifier is None:
+            return 1
+        count = requeue(database, verifier.identity, audit.operator())
+    print(f"queued {count} verdict{'' if count == 1 else 's'} made by other builds than "
+          f"{verifier.identity} for re-verification" if count
+          else f"every verdict was made by build {verifier.identity}; nothing queued")
+    return 0
+
+
+def moderate(args, where) -> int:
+    actor = audit.operator()
+    with competition(where) as database:
+        try:
+            if args.ban:
+                done = moderation.ban(database, args.ban[0], moderation.reason_of(args.ban[1]),
+                                      actor)
+            elif args.unban:
+                done = moderation.unban(database, args.unban, _optional_reason(args), actor)
+            elif args.hide_registration:
+                registration_id, reason = args.hide_registration
+                done = moderation.hide(database, registration_id, moderation.reason_of(reason),
+                                       actor)
+            else:
+                done = moderation.show(database, args.show_registration, _optional_reason(args),
+                                       actor)
+        except moderation.ModerationError as e:
+            print(f"server: {e}", file=sys.stderr)
+            return 1
+    print(done)
+    return 0
+
+
+def _optional_reason(args):
+    return None if args.reason is None else moderation.reason_of(args.reason)
+
+
+def print_audit(where) -> int:
+    with competition(where) as database:
+        entries = audit.entries(database)
+    print("\t".join(audit.COLUMNS))
+    for entry in entries:
+        print(audit.line(entry))
+    return 0
+
+
+def back_up(where, target: Path) -> int:
+    with competition(where) as database:
+        held = backup.backup(database, target)
+        audit.note(database, audit.BACKUP, f"the competition, to {target.absolute()}", None, held,
+                   None, audit.operator())
+        print(f"backed up {database.describe()} to {target} ({held})")
+    return 0
+
+
+def restore(where, source: Path) -> int:
+    with contextlib.closing(db.Database(where, pool_size=1)) as database:
+        revision = backup.restore(database, source)
+        # As the server would at its start; the audit log then has its table, whatever the age.
+        open_database(database)
+        audit.note(database, audit.RESTORE, f"the competition, from {source.absolute()}", "empty",
+                   f"schema revision {revision}", None, audit.operator())
+        print(f"restored {source} (schema revision {revision}) into {database.describe()}")
+    return 0
+
+
+def own_verifiers(args):
+    """The verifier processes to start beside the server, or None (said why) for none."""
+    if not args.verifiers:
+        return None
+    if args.runner is None and not default_runner().exists():
+        print(f"server: warning: no verifier: there is no runner at {default_runner()} yet "
+              "(scripts/build.sh builds it; --runner names another); registrations with a "
+              "replay stay pending", file=sys.stderr)
+        return None
+    command = [sys.executable, str(Path(__file__).resolve()), "--verifier",
+               "--db", str(args.db or db.default_path()), "--runner", str(runner_of(args)),
+               "--runner-cpu", str(args.runner_cpu), "--runner-timeout", str(args.runner_timeout),
+               "--retry-after", str(args.retry_after), "--poll", str(args.poll)]
+    if args.runner_memory is not None:
+        command += ["--runner-memory", str(args.runner_memory)]
+    if args.runner_unfenced:
+        command.append("--runner-unfenced")
+    return ServerVerifiers(command, args.verifiers, args.runner_timeout + 60)
+
+
+def empty_metrics_folder() -> None:
+    """A folder the operator named keeps the counts of a server before: they start afresh."""
+    folder = os.environ.get(METRICS_FOLDER)
+    if folder and folder != OWN_METRICS_FOLDER:
+        for name in os.listdir(folder):
+            if name.endswith(".db"):
+                os.unlink(os.path.join(folder, name))
 
 
 def serve(args, where) -> int:
@@ -279,6 +480,21 @@ def serve(args, where) -> int:
     if args.host not in ("127.0.0.1", "localhost", "::1"):
         print("server: warning: plain HTTP; the member page receives passwords from the game "
               "unencrypted, so serve other machines only on a trusted network", file=sys.stderr)
+    empty_metrics_folder()
+    verifiers = own_verifiers(args)
+    if verifiers is not None:
+        problem = verifiers.start()
+        if problem:
+            print(f"server: {problem}; --verifiers 0 serves without one", file=sys.stderr)
+            return 1
+    try:
+        return serve_requests(args, config)
+    finally:
+        if verifiers is not None:
+            verifiers.stop()
+
+
+def serve_requests(args, config) -> int:
     if args.workers:
         return serve_workers(args, config)
 
@@ -336,6 +552,16 @@ def main(argv) -> int:
             return import_file(where, args.import_sqlite)
         if args.verifier:
             return run_verifier(args, where)
+        if args.ban or args.unban or args.hide_registration or args.show_registration is not None:
+            return moderate(args, where)
+        if args.audit:
+            return print_audit(where)
+        if args.reverify:
+            return reverify(args, where)
+        if args.backup:
+            return back_up(where, args.backup)
+        if args.restore:
+            return restore(where, args.restore)
         return serve(args, where)
     except (db.DatabaseError, OSError) as e:
         print(f"server: {e}", file=sys.stderr)

@@ -8,7 +8,7 @@ from dataclasses import dataclass, field
 
 from flask import Flask, render_template, request
 
-from . import api, filters, pages, play, registration, site
+from . import api, filters, metrics, metrics_page, pages, play, registration, site
 from .access_log import AccessLog
 from .body_limits import BodyLimits
 from .builds import BuildTable
@@ -81,6 +81,7 @@ def create_app(config: ServerConfig) -> Flask:
     app.register_blueprint(pages.bp)
     site.register(app)
     api.register(app, AddressLimiter(config.api_per_minute, config.api_burst))
+    metrics_page.register(app)
     if config.web_dir is not None:
         play.register(app, config.web_dir)
 
@@ -100,6 +101,7 @@ def create_app(config: ServerConfig) -> Flask:
         # The game keeps the score and asks the player to try again on any answer but 0 to 3.
         log.warning("database unavailable: %s", getattr(e, "orig", e))
         if request.path == registration.PATH:
+            metrics.REGISTRATIONS.labels("unavailable").inc()
             return registration.refusal(503, "the database is not reachable; try again later")
         return render_template("message.html", title="Try again later",
                                text="The competition's database is not reachable just now."), 503
@@ -112,6 +114,7 @@ def create_app(config: ServerConfig) -> Flask:
         # The game reads a reply without a leading number as "registered", so even a failure
         # of the server itself has to answer with one.
         if request.path == registration.PATH:
+            metrics.REGISTRATIONS.labels("failed").inc()
             return registration.refusal(500, "the server failed")
         return render_template("message.html", title="Server error",
                                text="Something went wrong on the server."), 500

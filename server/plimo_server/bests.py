@@ -7,21 +7,24 @@ best verified score, else the best still to be proven) or "verified". A counted 
 (not flagged, not rejected) belongs to every scope its time, team, program and mark fit.
 
 Kept up to date in the transactions that change what counts: a registration is stored, a verdict
-lands. A better registration replaces a member's row where it is better; a rejected one makes
+lands, the operator bans a member or hides a registration (moderation.py) or lifts that again.
+A better registration replaces a member's row where it is better; a rejected or hidden one makes
 the member's rows of its periods computed again from their registrations, with the window
-function that defines the standings (rebuild), which also fills the table for an upgrade.
+function that defines the standings (rebuild), which also fills the table for an upgrade. A
+banned member has no rows at all; lifting the ban computes theirs again.
 """
 
 import datetime
 
-from sqlalchemy import Text, case, cast, delete, func, literal, select, text, tuple_, union_all
+from sqlalchemy import (Text, case, cast, delete, exists, func, literal, select, text, tuple_,
+                        union_all)
 from sqlalchemy.dialects import postgresql as pg_dialect
 from sqlalchemy.dialects import sqlite as sqlite_dialect
 
 from . import periods
 from .builds import PROGRAMS
 from .replay_header import TEAMS
-from .tables import member_bests, registrations
+from .tables import member_bests, members, registrations
 
 ANY = "any"
 PROOFS = ("all", "verified")
@@ -54,8 +57,13 @@ def scopes_of_periods(keys) -> list:
 
 
 def counted():
+    """What counts in the standings and the records: a registration neither flagged, rejected nor
+    hidden, of a member who is not banned."""
     r = registrations.c
-    return (r.flags == 0) & (r.verification != REJECTED)
+    # An alias of its own, so a query that joins the members too still has them in its FROM.
+    member = members.alias("counted_member")
+    banned = exists().where((member.c.id == r.member_id) & member.c.banned_at.is_not(None))
+    return (r.flags == 0) & (r.verification != REJECTED) & r.hidden_at.is_(None) & ~banned
 
 
 def _insert(conn):
@@ -145,6 +153,11 @@ def rebuild(conn, moment, member_id=None) -> None:
         ["scope", "member_id", "registration_id", "score", "unproven"],
         select(best.c.scope, best.c.member_id, best.c.registration_id, best.c.score,
                best.c.unproven).where(best.c.place == 1)))
+
+
+def forget_member(conn, member_id: int) -> None:
+    """The member's rows in every scope go (a ban): none of theirs counts any more."""
+    conn.execute(delete(member_bests).where(member_bests.c.member_id == member_id))
 
 
 def lock_member(conn, member_id: int) -> None:

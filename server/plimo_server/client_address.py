@@ -4,6 +4,8 @@ from the proxies given with --trusted-proxy, since anyone else can write anythin
 
 import ipaddress
 
+PEER = "plimo.peer_address"
+
 
 def parse_networks(values) -> list:
     """--trusted-proxy values (addresses or networks) as networks; raises ValueError."""
@@ -23,6 +25,8 @@ class ClientAddress:
         return any(ip in network for network in self.trusted)
 
     def __call__(self, environ, start_response):
+        # The connection's own peer, whatever the client address becomes: /metrics answers it.
+        environ[PEER] = environ.get("REMOTE_ADDR", "")
         if self.trusted and self._trusted(environ.get("REMOTE_ADDR", "")):
             # The proxy appends the address it saw to whatever the client sent: the last entry.
             forwarded = environ.get("HTTP_X_FORWARDED_FOR", "").split(",")[-1].strip()

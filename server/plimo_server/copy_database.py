@@ -14,13 +14,14 @@ from pathlib import Path
 from sqlalchemy import delete, func, select, text
 from sqlalchemy.exc import IntegrityError
 
+from . import audit
 from .db import Database, DatabaseError
-from .tables import COPY_ORDER, members, registrations, settings
+from .tables import COPY_ORDER, audit_log, members, registrations, settings
 from .upgrade import open_database
 
 BATCH_ROWS = 500
 # The tables whose ids come from a sequence in PostgreSQL.
-SEQUENCED = (members, registrations)
+SEQUENCED = (members, registrations, audit_log)
 
 
 def _snapshot(source: Path, copy: Path) -> None:
@@ -35,8 +36,9 @@ def _snapshot(source: Path, copy: Path) -> None:
         src.close()
 
 
-def import_sqlite(source: Path, target: Database) -> dict:
-    """Copies every row; returns the number of rows per table."""
+def import_sqlite(source: Path, target: Database, actor: str = None) -> dict:
+    """Copies every row; returns the number of rows per table. The operator's act (actor given)
+    goes in the audit log, after the rows of the file's own."""
     if not source.is_file():
         raise DatabaseError(f"{source}: no such file")
     open_database(target)
@@ -48,6 +50,10 @@ def import_sqlite(source: Path, target: Database) -> dict:
             open_database(snapshot)
             with snapshot.engine.connect() as src, target.writing() as dst:
                 counts = _copy_rows(src, dst, target)
+                if actor:
+                    audit.record(dst, audit.IMPORT, f"the competition of {source}", "empty",
+                                 ", ".join(f"{n} {name}" for name, n in counts.items()), None,
+                                 actor)
         except IntegrityError as e:
             # PostgreSQL folds the case of letters beyond ASCII too, so two names SQLite kept
             # apart can be one name there.

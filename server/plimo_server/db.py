@@ -21,7 +21,7 @@ from sqlalchemy.engine import make_url
 from sqlalchemy.exc import (ArgumentError, IntegrityError, InterfaceError, OperationalError,
                             TimeoutError as PoolTimeout)
 
-from . import bests, records
+from . import audit, bests, records
 from .builds import program_of
 from .public_names import allocate as allocate_public_name
 from .replay_header import team_of
@@ -38,6 +38,9 @@ FLAG_UNKNOWN_BUILD = 2
 # "pending" until a verifier writes "verified" or "rejected" (with the reason); with a replay
 # field that cannot be a replay it is "rejected" at once.
 UNVERIFIED, PENDING, VERIFIED, REJECTED = "unverified", "pending", "verified", "rejected"
+# Why a registration of a banned member is hidden from the moment it arrives: nothing of theirs
+# counts, and it stays so when the ban is lifted (the operator may show it).
+REGISTERED_WHILE_BANNED = "registered while its member was banned"
 
 POSTGRES_SCHEMES = {"postgresql": "postgresql+psycopg2", "postgres": "postgresql+psycopg2",
                     "postgresql+psycopg2": "postgresql+psycopg2"}
@@ -89,13 +92,20 @@ def resolve(value):
 
 @dataclass(frozen=True)
 class Lease:
-    """A replay a verifier has taken from the queue, until expires_at."""
+    """A replay a verifier has taken from the queue, until expires_at. earlier is the verdict
+    it had, (mark, reason), when it was queued again for re-verification; else None."""
     registration_id: int
     replay: bytes
     claimed_score: int
     build: str
     attempts: int
     expires_at: str
+    earlier: tuple = None
+
+
+def verdict_text(mark, reason) -> str:
+    """A verdict as the audit log and the verifier's log show it."""
+    return f"{mark}: {reason}" if reason else mark
 
 
 class Database:
@@ -156,19 +166,23 @@ class Database:
 
     # -- members
 
-    def add_member(self, user_name: str, password_hash: str) -> bool:
+    def add_member(self, user_name: str, password_hash: str, actor: str = None) -> bool:
         """False when a member of that name exists already. The member's public name is the
         first free one (public_names.py); two members added at the same moment may want the same
-        one, and the later tries again."""
+        one, and the later tries again. An operator's act (actor given) goes in the audit log."""
         for _ in range(5):
             try:
                 with self.writing() as conn:
                     if conn.execute(select(members.c.id).where(
                             func.lower(members.c.user_name) == func.lower(user_name))).first():
                         return False
+                    public_name = allocate_public_name(conn, user_name)
                     conn.execute(members.insert().values(
                         user_name=user_name, password_hash=password_hash, created_at=now(),
-                        public_name=allocate_public_name(conn, user_name)))
+                        public_name=public_name))
+                    if actor:
+                        audit.record(conn, audit.ADD_MEMBER, f"member {user_name} (public name "
+                                     f"{public_name})", "no member", "member", None, actor)
                 return True
             except IntegrityError:
                 continue
@@ -179,23 +193,28 @@ class Database:
         with self.engine.begin() as conn:
             return conn.execute(
                 select(members.c.id, members.c.user_name, members.c.password_hash,
-                       members.c.session_generation)
+                       members.c.session_generation, members.c.banned_at)
                 .where(func.lower(members.c.user_name) == func.lower(user_name))).first()
 
     def member_by_id(self, member_id: int):
         with self.engine.begin() as conn:
             return conn.execute(select(members.c.id, members.c.user_name,
-                                       members.c.session_generation)
+                                       members.c.session_generation, members.c.banned_at)
                                 .where(members.c.id == member_id)).first()
 
-    def set_password(self, user_name: str, password_hash: str) -> bool:
+    def set_password(self, user_name: str, password_hash: str, actor: str = None) -> bool:
         """A new password for the member of that name, which ends every session of theirs;
-        False when there is no such member."""
+        False when there is no such member. An operator's act (actor given) goes in the audit
+        log, without the password."""
         with self.engine.begin() as conn:
-            return conn.execute(
+            changed = conn.execute(
                 update(members).where(func.lower(members.c.user_name) == func.lower(user_name))
                 .values(password_hash=password_hash,
                         session_generation=members.c.session_generation + 1)).rowcount == 1
+            if changed and actor:
+                audit.record(conn, audit.SET_PASSWORD, f"member {user_name}", "a password",
+                             "a new password; every session ended", None, actor)
+            return changed
 
     def end_sessions(self, member_id: int) -> None:
         """Every session of the member ends (logout)."""
@@ -272,8 +291,9 @@ class Database:
         """False when the same request was recorded before. A registration with a replay is
         stored "pending" and its replay queued for a verifier, in the same transaction; with a
         rejected_reason (its replay field was no replay) it is stored "rejected". A counted one
-        takes its place in the member's bests. `at` (a datetime) stands for the moment of
-        receipt, for the benchmark's and the tests' made-up histories."""
+        takes its place in the member's bests; one of a banned member is stored hidden. `at` (a
+        datetime) stands for the moment of receipt, for the benchmark's and the tests' made-up
+        histories."""
         received_at = (at.astimezone(datetime.timezone.utc).isoformat(timespec="seconds")
                        if at is not None else now())
         if rejected_reason is not None:
@@ -283,16 +303,21 @@ class Database:
             mark = dict(verification=PENDING if replay is not None else UNVERIFIED)
         team = team_of(replay) if replay is not None and rejected_reason is None else None
         program = program_of(build_name)
-        stmt = self._insert(registrations).values(
-            member_id=member_id, score=reg.score, best_game_time=reg.best_game_time,
-            total_play_time=reg.total_play_time, computer_id=reg.computer_id, build=build_name,
-            program_size=reg.program_size, program_crc32=reg.program_crc32, system=reg.system,
-            clock_rate=reg.clock_rate, received_at=received_at, flags=flags,
-            request_digest=digest, team=team, program=program, **mark,
-        ).on_conflict_do_nothing(index_elements=["request_digest"])
         with self.writing() as conn:
+            # The member's lock first: a ban at this moment is then either seen here or made after.
             bests.lock_member(conn, member_id)
-            result = conn.execute(stmt)
+            banned = conn.execute(select(members.c.banned_at)
+                                  .where(members.c.id == member_id)).scalar() is not None
+            if banned:
+                mark.update(hidden_at=received_at, hidden_reason=REGISTERED_WHILE_BANNED)
+            result = conn.execute(self._insert(registrations).values(
+                member_id=member_id, score=reg.score, best_game_time=reg.best_game_time,
+                total_play_time=reg.total_play_time, computer_id=reg.computer_id,
+                build=build_name, program_size=reg.program_size,
+                program_crc32=reg.program_crc32, system=reg.system, clock_rate=reg.clock_rate,
+                received_at=received_at, flags=flags, request_digest=digest, team=team,
+                program=program, **mark,
+            ).on_conflict_do_nothing(index_elements=["request_digest"]))
             if result.rowcount != 1:
                 return False
             (registration_id,) = result.inserted_primary_key
@@ -300,7 +325,7 @@ class Database:
                 conn.execute(replays.insert().values(registration_id=registration_id, data=replay))
                 conn.execute(verification_queue.insert().values(
                     registration_id=registration_id, queued_at=received_at))
-            if flags == 0 and rejected_reason is None:
+            if flags == 0 and rejected_reason is None and not banned:
                 bests.add(conn, member_id, registration_id, reg.score, received_at, team, program,
                           verified=False)
             bests.prune(conn, received_at)
@@ -311,7 +336,7 @@ class Database:
         with self.engine.begin() as conn:
             return conn.execute(
                 select(r.id, r.score, r.best_game_time, r.total_play_time, r.build, r.received_at,
-                       r.flags, r.verification, r.verification_reason)
+                       r.flags, r.verification, r.verification_reason, r.hidden_at)
                 .where(r.member_id == member_id).order_by(r.id.desc()).limit(limit)).all()
 
     def top_scores(self, limit: int = 20, only_verified: bool = False):
@@ -322,7 +347,7 @@ class Database:
         unproven = case((r.verification == VERIFIED, 0), else_=1).label("unproven")
         place = func.row_number().over(partition_by=r.member_id,
                                        order_by=(unproven, r.score.desc(), r.id)).label("place")
-        counted = (r.flags == 0) & (r.verification != REJECTED)
+        counted = bests.counted()
         if only_verified:
             counted &= r.verification == VERIFIED
         best = (select(r.id, members.c.user_name, r.score, r.best_game_time, r.received_at,
@@ -338,10 +363,16 @@ class Database:
                 .limit(limit)).all()
 
     def replay(self, registration_id: int):
-        """The replay kept with a registration, or None."""
+        """The replay kept with a registration, or None; also None while the registration is
+        hidden or its member banned, since the site shows nothing of theirs."""
+        r = registrations.c
         with self.engine.begin() as conn:
-            return conn.execute(select(replays.c.data)
-                                .where(replays.c.registration_id == registration_id)).scalar()
+            return conn.execute(
+                select(replays.c.data)
+                .join_from(replays, registrations, r.id == replays.c.registration_id)
+                .join(members, members.c.id == r.member_id)
+                .where((replays.c.registration_id == registration_id) & r.hidden_at.is_(None)
+                       & members.c.banned_at.is_(None))).scalar()
 
     # -- the verifiers' queue
 
@@ -365,43 +396,86 @@ class Database:
                                  attempts=q.attempts + 1))
             row = conn.execute(
                 select(replays.c.data, registrations.c.score, registrations.c.build,
-                       verification_queue.c.attempts)
+                       verification_queue.c.attempts, registrations.c.verification,
+                       registrations.c.verification_reason)
                 .join_from(verification_queue, registrations,
                            registrations.c.id == q.registration_id)
                 .join(replays, replays.c.registration_id == q.registration_id)
                 .where(q.registration_id == registration_id)).one()
-        return Lease(registration_id, row.data, row.score, row.build, row.attempts, expires)
+        earlier = ((row.verification, row.verification_reason)
+                   if row.verification in (VERIFIED, REJECTED) else None)
+        return Lease(registration_id, row.data, row.score, row.build, row.attempts, expires,
+                     earlier)
 
     def finish_verification(self, registration_id: int, verifier: str, mark: str,
-                            reason: str = None) -> bool:
-        """Writes the verdict and takes the replay off the queue, if this verifier still holds
-        its lease; False when the lease ran out and another verifier has it now. A counted
-        score's verdict changes the member's bests (and a verified one may be a record) in the
-        same transaction."""
+                            reason: str = None, verifier_build: str = None) -> bool:
+        """Writes the verdict, stamped with the build identity of the runner that made it, and
+        takes the replay off the queue, if this verifier still holds its lease; False when the
+        lease ran out and another verifier has it now. A counted score's verdict changes the
+        member's bests (and a verified one may be a record) in the same transaction.
+
+        A registration queued again for re-verification keeps its verified_at when the verdict
+        stays the same (only the stamp changes); a verdict that changes is written with the
+        audit log's entry, and what counted before is counted again."""
         if mark not in (VERIFIED, REJECTED):
             raise ValueError(f"not a verdict: {mark!r}")
         q = verification_queue.c
         r = registrations.c
         with self.writing() as conn:
-            reg = conn.execute(select(r.member_id, r.score, r.received_at, r.team, r.program,
-                                      r.flags, r.verification)
-                               .where(r.id == registration_id)).first()
+            reg = conn.execute(
+                select(r.member_id, r.score, r.received_at, r.team, r.program,
+                       r.verification, r.verification_reason, r.verifier_build,
+                       members.c.user_name,
+                       # Neither flagged nor hidden, of a member not banned: its mark decides.
+                       ((r.flags == 0) & r.hidden_at.is_(None)
+                        & members.c.banned_at.is_(None)).label("shown"))
+                .join_from(registrations, members, members.c.id == r.member_id)
+                .where(r.id == registration_id)).first()
             if reg is not None:
                 bests.lock_member(conn, reg.member_id)
             taken = conn.execute(delete(verification_queue).where(
                 (q.registration_id == registration_id) & (q.leased_by == verifier)))
             if taken.rowcount != 1:
                 return False
+            if reg is None:
+                return True
+            earlier = reg.verification in (VERIFIED, REJECTED)
+            if earlier and (reg.verification, reg.verification_reason) == (mark, reason):
+                conn.execute(update(registrations).where(r.id == registration_id)
+                             .values(verifier_build=verifier_build))
+                return True
             conn.execute(update(registrations).where(r.id == registration_id)
-                         .values(verification=mark, verification_reason=reason, verified_at=now()))
-            if reg is not None and reg.flags == 0 and reg.verification != REJECTED:
-                if mark == VERIFIED:
-                    bests.add(conn, reg.member_id, registration_id, reg.score, reg.received_at,
-                              reg.team, reg.program, verified=True)
-                    records.consider(conn, registration_id, reg.score, reg.team)
-                else:
-                    bests.rebuild(conn, reg.received_at, reg.member_id)
+                         .values(verification=mark, verification_reason=reason,
+                                 verified_at=now(), verifier_build=verifier_build))
+            if earlier:
+                audit.record(conn, audit.VERDICT,
+                             f"registration {registration_id} of {reg.user_name}",
+                             verdict_text(reg.verification, reg.verification_reason),
+                             verdict_text(mark, reason),
+                             f"verified again by build {verifier_build or 'unknown'} (before: "
+                             f"{reg.verifier_build or 'unknown'})", verifier)
+            if not reg.shown:
+                return True
+            if mark == VERIFIED:
+                bests.add(conn, reg.member_id, registration_id, reg.score, reg.received_at,
+                          reg.team, reg.program, verified=True)
+                records.consider(conn, registration_id, reg.score, reg.team)
+            elif reg.verification != REJECTED:
+                # It counted until now (unproven, or verified before): the member's rows of its
+                # periods are computed again, and the records if it was one.
+                bests.rebuild(conn, reg.received_at, reg.member_id)
+                if records.holds_any(conn, [registration_id]):
+                    records.rebuild(conn)
         return True
+
+    def keep_verdict(self, registration_id: int, verifier: str) -> bool:
+        """Takes a replay queued for re-verification off the queue with its earlier verdict
+        unchanged (the runner could not judge it); False when the lease ran out."""
+        q = verification_queue.c
+        with self.writing() as conn:
+            return conn.execute(delete(verification_queue).where(
+                (q.registration_id == registration_id)
+                & (q.leased_by == verifier))).rowcount == 1
 
     def postpone_verification(self, registration_id: int, verifier: str, seconds: float) -> bool:
         """After a run that gave no verdict: the replay may be taken again (by any verifier) in

@@ -18,11 +18,13 @@ def day(moment: str) -> str:
     return f"{moment[:10]} {moment[11:16]}" if moment else ""
 
 
-def not_counted(flags: int) -> str:
-    """Why a registration is not in the standings, or nothing when it is."""
-    if flags & FLAG_TAMPERED:
+def not_counted(row) -> str:
+    """Why a registration is not in the standings (a rejection aside), or nothing when it is."""
+    if row.hidden_at:
+        return "not counted: hidden by the organiser"
+    if row.flags & FLAG_TAMPERED:
         return "not counted: the game reported a changed score"
-    if flags & FLAG_UNKNOWN_BUILD:
+    if row.flags & FLAG_UNKNOWN_BUILD:
         return "not counted: unknown version of the game"
     return ""
 

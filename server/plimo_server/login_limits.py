@@ -15,6 +15,8 @@ The counts live in the database, so every worker process and machine sees the sa
 
 from dataclasses import dataclass
 
+from .metrics import FAILED_LOGINS
+
 
 @dataclass(frozen=True)
 class Rule:
@@ -72,6 +74,8 @@ class LoginGuard:
                                                  self.policy)
 
     def finished(self, user_name: str, address: str, succeeded: bool) -> None:
+        if not succeeded:
+            FAILED_LOGINS.inc()
         if not self.policy.enabled:
             return
         if succeeded:

@@ -4,11 +4,15 @@ registration order), overall and within its team. Ties keep the earlier holder.
 Kept when a verdict lands: a newly verified score is a record when it beats every record
 registered before it, and then takes the place of the later records it beats or ties (a game
 registered earlier may be verified later). The window function of rebuild() is the definition
-and fills the table for an upgrade.
+and fills the table for an upgrade; it also computes them again when a record's game stops
+counting (a changed verdict, a banned holder, a hidden game) or games come back (the ban lifted,
+the game shown): the history then reads as if the games that do not count had never been
+played, and comes back as it was.
 """
 
-from sqlalchemy import Text, cast, delete, func, literal, select, text, union_all
+from sqlalchemy import Text, cast, delete, exists, func, literal, select, text, union_all
 
+from .bests import counted
 from .replay_header import TEAMS
 from .tables import records, registrations
 
@@ -37,8 +41,18 @@ def consider(conn, registration_id: int, score: int, team) -> None:
                                              score=score))
 
 
+def holds_any(conn, registration_ids) -> bool:
+    """Whether one of these registrations is a record. Only then does its leaving the counted
+    games (a rejection, a ban, a hidden game) change the records: a game that set none was no
+    better than one before it, which stays."""
+    return conn.execute(select(exists().where(records.c.registration_id.in_(registration_ids)))
+                        ).scalar()
+
+
 def rebuild(conn) -> None:
     """The records computed again from every verified, counted registration."""
+    if conn.dialect.name != "sqlite":
+        conn.execute(text("SELECT pg_advisory_xact_lock(:key)"), {"key": LOCK_KEY})
     r = registrations.c
     team = union_all(*[select(cast(literal(t), Text).label("team"))
                        for t in (OVERALL,) + TEAMS]).subquery()
@@ -46,7 +60,7 @@ def rebuild(conn) -> None:
     ranked = (select(team.c.team, r.id, r.score, best_before.label("before"))
               .select_from(registrations)
               .join(team, (team.c.team == OVERALL) | (team.c.team == r.team))
-              .where((r.flags == 0) & (r.verification == "verified"))
+              .where(counted() & (r.verification == "verified"))
               .subquery())
     conn.execute(delete(records))
     conn.execute(records.insert().from_select(

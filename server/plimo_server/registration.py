@@ -14,6 +14,7 @@ import logging
 from flask import Blueprint, Response, current_app, request
 
 from . import db
+from .metrics import REGISTRATIONS
 from .request_state import builds, get_db, logins
 from .form import MAX_REPLAY_FIELD, REPLAY_FIELD, FormError, decode_registration, split_body
 from .passwords import check_login
@@ -57,17 +58,20 @@ def register():
     body = _read_body()
     if body is None:
         log.info("registration refused: body over %d bytes", MAX_BODY)
+        REGISTRATIONS.labels("malformed").inc()
         return refusal(400, "the request is too large")
     try:
         reg = decode_registration(split_body(body), current_app.config["PLIMO"].key)
     except FormError as e:
         log.info("registration refused: %s", e)
+        REGISTRATIONS.labels("malformed").inc()
         return refusal(400, str(e))
 
     database = get_db()
     wait = logins().begin(reg.user_name, request.remote_addr)
     if wait is not None:
         log.info("registration for %r: refused, logins wait %.1f s", reg.user_name, wait)
+        REGISTRATIONS.labels("too_many_logins").inc()
         return wait_refusal(wait)
     member = database.find_member(reg.user_name)
     accepted = check_login(reg.password, member)
@@ -75,6 +79,7 @@ def register():
     if not accepted:
         log.info("registration for %r: %s", reg.user_name,
                  "not a member" if member is None else "wrong password")
+        REGISTRATIONS.labels("not_a_member" if member is None else "wrong_password").inc()
         return answer(NOT_A_MEMBER if member is None else WRONG_PASSWORD)
 
     build = builds().lookup(reg.program_size, reg.program_crc32)
@@ -86,9 +91,13 @@ def register():
     stored = database.record_registration(member.id, reg, build.name if build else None, flags,
                                           reg.digest, replay=reg.replay,
                                           rejected_reason=reg.replay_refusal)
+    # A banned member is answered as anyone else: the registration is kept, hidden.
+    outcome = ("repeated" if not stored else "banned" if member.banned_at else "stored")
     log.info("registration for %r: %s, score %d, build %s, flags %d, %s", member.user_name,
-             "stored" if stored else "repeated request, already stored", reg.score,
+             {"stored": "stored", "banned": "stored hidden, the member is banned",
+              "repeated": "repeated request, already stored"}[outcome], reg.score,
              build.name if build else "unknown", flags,
              f"replay of {len(reg.replay)} bytes" if reg.replay is not None
              else f"replay refused: {reg.replay_refusal}" if reg.replay_refusal else "no replay")
+    REGISTRATIONS.labels(outcome).inc()
     return answer(REGISTERED)

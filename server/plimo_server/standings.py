@@ -2,7 +2,11 @@
 selection a page at a time, a member's place, the home page's lists, a member's record, the
 record history and a registration's public fields. Every query reads an index in the order it
 shows (member_bests by scope, the records by team, a member's registrations by member), so a
-page costs the same at a million registrations as at a hundred."""
+page costs the same at a million registrations as at a hundred.
+
+A banned member and a hidden registration are shown nowhere: the kept bests and records hold
+nothing of theirs (bests.py, records.py), and the queries that read registrations or members
+themselves leave them out (shown())."""
 
 from dataclasses import dataclass
 
@@ -30,6 +34,11 @@ class Selection:
 
 def _shown(query_rows):
     return [row._asdict() for row in query_rows]
+
+
+def shown():
+    """Registrations the site may show: not hidden, of a member not banned (members joined)."""
+    return registrations.c.hidden_at.is_(None) & members.c.banned_at.is_(None)
 
 
 def _registration_columns():
@@ -98,7 +107,7 @@ def latest_verified(database, limit: int = 8):
         return _shown(conn.execute(
             select(*_registration_columns())
             .join_from(registrations, members, members.c.id == r.member_id)
-            .where((r.verification == VERIFIED) & (r.flags == 0))
+            .where((r.verification == VERIFIED) & (r.flags == 0) & shown())
             .order_by(r.verified_at.desc(), r.id.desc()).limit(limit)).all())
 
 
@@ -126,7 +135,8 @@ def find_member(database, public_name: str):
     m = members.c
     with database.engine.begin() as conn:
         return conn.execute(select(m.id, m.public_name)
-                            .where(func.lower(m.public_name) == func.lower(public_name))).first()
+                            .where((func.lower(m.public_name) == func.lower(public_name))
+                                   & m.banned_at.is_(None))).first()
 
 
 def public_name_of(database, member_id: int) -> str:
@@ -170,5 +180,5 @@ def public_registration(database, registration_id: int):
             select(*_registration_columns(), (r.flags == 0).label("counted_build"),
                    exists().where(replays.c.registration_id == r.id).label("has_replay"))
             .join_from(registrations, members, members.c.id == r.member_id)
-            .where(r.id == registration_id)).first()
+            .where((r.id == registration_id) & shown())).first()
     return None if row is None else row._asdict()

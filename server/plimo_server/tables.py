@@ -24,7 +24,8 @@ settings = Table(
 # user_name is unique without regard to case (the index is on lower(user_name)). A session
 # holds the session_generation of its login and ends when the number changes. public_name is
 # what the site shows of the member (their address before the "@", made unique), likewise unique
-# without regard to case.
+# without regard to case. A banned member (banned_at set, by the operator, moderation.py) is
+# shown nowhere and nothing of theirs counts until the ban is lifted.
 members = Table(
     "members", metadata,
     Column("id", Integer, primary_key=True),
@@ -33,6 +34,8 @@ members = Table(
     Column("created_at", Text, nullable=False),
     Column("session_generation", Integer, nullable=False, server_default="0"),
     Column("public_name", Text),
+    Column("banned_at", Text),
+    Column("ban_reason", Text),
 )
 
 # One row per accepted registration; see db.py for flags and verification.
@@ -57,6 +60,13 @@ registrations = Table(
     Column("verified_at", Text),
     Column("team", Text),      # the audience of the replay's header; None without a replay
     Column("program", Text),   # the accepted build's kind (builds.PROGRAMS); None when unknown
+    # Hidden by the operator, or registered while its member was banned: shown nowhere, counted
+    # nowhere, kept.
+    Column("hidden_at", Text),
+    Column("hidden_reason", Text),
+    # The build identity of the runner whose verifier wrote the verdict; None for a verdict
+    # the server gave itself (a replay field that was no replay) or one from before the stamp.
+    Column("verifier_build", Text),
 )
 
 # The replay a registration carried, kept for good; apart from the registrations so the
@@ -118,7 +128,22 @@ records = Table(
     Column("score", Integer, nullable=False),
 )
 
+# Every act of the operator's moderation and every verdict that re-verification changed
+# (audit.py): when, what (the act), whom (a member or a registration), the old and the new state,
+# the reason given, and who did it (the operator's account, or the verifier).
+audit_log = Table(
+    "audit_log", metadata,
+    Column("id", ROW_ID, primary_key=True),
+    Column("at", Text, nullable=False),
+    Column("act", Text, nullable=False),
+    Column("subject", Text, nullable=False),
+    Column("old", Text),
+    Column("new", Text),
+    Column("reason", Text),
+    Column("actor", Text, nullable=False),
+)
+
 # Tables in an order that keeps foreign keys satisfied while copying rows. The limits' counters
 # stay behind: they are about the moment, not the competition.
 COPY_ORDER = (settings, members, registrations, replays, verification_queue, member_bests,
-              records)
+              records, audit_log)

@@ -8,6 +8,7 @@ gives its database connections back before forking; each worker opens its own.
 
 from gunicorn.app.base import BaseApplication
 
+from . import metrics
 from .app import create_app
 
 
@@ -27,6 +28,7 @@ class WorkerPool(BaseApplication):
             "loglevel": "info",
             "graceful_timeout": 10,
             "when_ready": lambda arbiter: announce(arbiter.LISTENERS[0].sock.getsockname()),
+            "child_exit": lambda _arbiter, worker: metrics.process_ended(worker.pid),
         }
         super().__init__()
 

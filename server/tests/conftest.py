@@ -8,9 +8,11 @@ import http.client
 import itertools
 import zlib
 import os
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import threading
 from dataclasses import dataclass
 from pathlib import Path
@@ -168,12 +170,13 @@ def http_request(port, method, path, data=None, headers=None, source=None, timeo
 
 class LiveServer:
     """scripts/server.sh on a port the system picks, its log collected in a file; workers=N
-    serves through Gunicorn."""
+    serves through Gunicorn. It starts `verifiers` verifier processes of its own: none unless
+    asked (the tests start theirs), None leaves the switch out."""
 
     kind = "live"
     version = LIVE_VERSION
 
-    def __init__(self, folder: Path, builds: Path, where, workers=None, extra=()):
+    def __init__(self, folder: Path, builds: Path, where, workers=None, extra=(), verifiers=0):
         self.db = where
         self.log_path = folder / "server.log"
         env = dict(os.environ, PLIMO_SCRAMBLE_KEY=TEST_KEY_HEX)
@@ -182,6 +185,8 @@ class LiveServer:
                    "--version", str(LIVE_VERSION), "--threads", "8"]
         if workers:
             command += ["--workers", str(workers)]
+        if verifiers is not None:
+            command += ["--verifiers", str(verifiers)]
         command += list(extra)
         self.proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=self._log, text=True,
                                      env=env)
@@ -232,6 +237,16 @@ def live_server(tmp_path_factory, program, new_database, database_kind):
     server = LiveServer(tmp_path_factory.mktemp("live"), program[0], new_database("live"), workers)
     yield server
     assert server.stop() == 0, "the server did not stop cleanly on SIGTERM"
+
+
+@pytest.fixture
+def open_folder():
+    """A folder every account may read, for stand-in runners: fenced, a runner runs as nobody
+    when the tests run as root (pytest's own folders are the test account's alone)."""
+    folder = Path(tempfile.mkdtemp(prefix="plimo-test-runner-"))
+    folder.chmod(0o755)
+    yield folder
+    shutil.rmtree(folder, ignore_errors=True)
 
 
 @pytest.fixture

@@ -129,13 +129,13 @@ def runs_of(log: Path) -> list:
 class VerifierProcess:
     """scripts/server.sh --verifier on a database, its log collected in a file."""
 
-    def __init__(self, folder: Path, where, runner: Path, *options):
+    def __init__(self, folder: Path, where, runner: Path, *options, env=None):
         self.log_path = folder / f"verifier-{time.monotonic_ns()}.log"
         self._log = open(self.log_path, "w")
         self.proc = subprocess.Popen(
             [str(SERVER_SH), "--verifier", "--db", str(where), "--runner", str(runner),
              "--poll", "0.1", "--retry-after", "0.2", *options],
-            stdout=subprocess.PIPE, stderr=self._log, text=True)
+            stdout=subprocess.PIPE, stderr=self._log, text=True, env=env)
         watchdog = threading.Timer(30, self.proc.kill)
         watchdog.start()
         self.startup = []

@@ -49,6 +49,10 @@ def test_member_added_from_the_command_line_registers(live_server, program):
     stored = query(live_server.db, "SELECT password_hash FROM members WHERE user_name = :user",
                    user=user)
     assert stored[0][0].startswith("scrypt$") and "Cli-Pass-1" not in stored[0][0]
+    # The operator's act is in the audit log; the password is not.
+    logged = query(live_server.db, "SELECT act, new FROM audit_log WHERE subject LIKE :s",
+                   s=f"member {user} %")
+    assert logged == [("add-member", "member")]
 
 
 def test_add_member_refusals_and_password_from_stdin(tmp_path):

@@ -139,8 +139,11 @@ def test_misbehaving_runner_never_stops_the_verifier(server, program, tmp_path):
     rids = {w: register(server, program, 100, w.encode() + os.urandom(64)) for w in words}
     good = register(server, program, 200, b"LIMIT" + os.urandom(64))
 
+    # Unfenced: the stand-in logs its runs and limits to the test's folder (test_fence.py has the
+    # fenced runner's crash and hang).
     verifier = VerifierProcess(tmp_path, server.db, stand_in, "--runner-timeout", "1",
-                               "--runner-cpu", "7", "--runner-memory", "300")
+                               "--runner-cpu", "7", "--runner-memory", "300",
+                               "--runner-unfenced")
     try:
         register(server, program, 1)  # the server answers while its verifier meets all this
         result = settled(server, set(rids.values()) | {good})
@@ -187,7 +190,8 @@ def test_real_runner_killed_mid_way_is_run_again(server, program, real_runner, t
                              "fi\n"
                              "exec '@RUNNER@' \"$@\"\n", GATE=gate, RUNNER=runner)
     rid = register(server, program, score, replay)
-    verifier = VerifierProcess(tmp_path, server.db, wrapper, *options)
+    # Unfenced: the wrapper holds itself at a gate in the test's folder, by its process id here.
+    verifier = VerifierProcess(tmp_path, server.db, wrapper, *options, "--runner-unfenced")
     try:
         pid = int(wait_until(lambda: gate.exists() and gate.read_text().strip(), 30, "the gate"))
         wait_until(lambda: open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()[0] == "T",
@@ -225,7 +229,9 @@ def test_stopped_or_killed_verifier_takes_its_runner_along(server, program, tmp_
                           "the runner")[0]
 
     # Stopped (SIGTERM): the runner is killed and the replay given back, its attempt uncounted.
-    stopped = VerifierProcess(tmp_path, server.db, stand_in, "--runner-timeout", "600")
+    # Unfenced, since the stand-in logs its process id to the test's folder.
+    stopped = VerifierProcess(tmp_path, server.db, stand_in, "--runner-timeout", "600",
+                              "--runner-unfenced")
     _, pid = runner_started(1)
     assert stopped.stop() == 0
     assert group_gone(int(pid))
@@ -233,9 +239,31 @@ def test_stopped_or_killed_verifier_takes_its_runner_along(server, program, tmp_
                             " WHERE registration_id = :r", r=rid) == [(0, None)]
 
     # Killed: the runner dies with it; the lease holds until it runs out.
-    killed = VerifierProcess(tmp_path, server.db, stand_in, "--runner-timeout", "600")
+    killed = VerifierProcess(tmp_path, server.db, stand_in, "--runner-timeout", "600",
+                             "--runner-unfenced")
     _, pid = runner_started(2)
     killed.proc.kill()
     killed.stop()
     wait_until(lambda: group_gone(int(pid)), 10, "the runner's end")
     assert marks(server, {rid})[rid] == ("pending", None)
+
+
+def test_server_alone_verifies_with_a_verifier_of_its_own(program, new_database, real_runner,
+                                                          tmp_path):
+    """scripts/server.sh without a verifier switch starts one beside itself, with the default
+    runner in its fence; a real registration reaches "verified", and the verifier stops with the
+    server."""
+    runner, _, replays = real_runner
+    if "PLIMO_TEST_RUNNER" in os.environ:
+        pytest.skip("the server's own verifier takes the build's runner, not PLIMO_TEST_RUNNER")
+    replay, score = replays[1]
+    alone = LiveServer(tmp_path, program[0], new_database("alone"), verifiers=None)
+    try:
+        started = "\n".join(alone.startup)
+        assert f"runner: {runner}" in started and "runner's fence: fenced by" in started
+        pid = int(re.search(r"verifier 1: Verifying as \S+:(\d+)", started).group(1))
+        rid = register(alone, program, score, replay)
+        assert settled(alone, {rid})[rid] == ("verified", None)
+    finally:
+        assert alone.stop() == 0
+    assert not os.path.exists(f"/proc/{pid}")

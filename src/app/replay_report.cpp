@@ -64,13 +64,14 @@ const char* verifyReason(const ReplayOutcome& o, int64_t claimed) {
 std::string verifyJson(const ReplayOutcome& o, int64_t claimed) {
   const char* reason = verifyReason(o, claimed);
   const bool played = o.verdict == ReplayVerdict::Played;
-  char text[256];
+  char text[320];
   std::snprintf(text, sizeof text,
                 "{\"verified\":%s,\"reason\":\"%s\",\"score\":%s,\"claimed\":%" PRId64
-                ",\"frames\":%s,\"digest\":%s}",
+                ",\"frames\":%s,\"digest\":%s,\"runner_build\":\"%s\"}",
                 std::strcmp(reason, "verified") == 0 ? "true" : "false", reason,
                 played ? std::to_string(o.score).c_str() : "null", claimed,
                 played ? std::to_string(o.frames).c_str() : "null",
-                played ? ("\"" + digestText(o.digest) + "\"").c_str() : "null");
+                played ? ("\"" + digestText(o.digest) + "\"").c_str() : "null",
+                hex(buildIdentity().bytes, kBuildIdentitySize).c_str());
   return text;
 }

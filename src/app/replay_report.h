@@ -18,6 +18,7 @@ std::string replaySummaryJson(const ReplayOutcome& outcome);
 // "verified" only for a replay that ended in its game-over interlude with the claimed score;
 // otherwise "different score", "unfinished game" or the refusal's reason.
 const char* verifyReason(const ReplayOutcome& outcome, int64_t claimed);
-// {"verified", "reason", "score", "claimed", "frames", "digest"}; the last three are null for a
-// replay that was not played.
+// {"verified", "reason", "score", "claimed", "frames", "digest", "runner_build"}; score, frames
+// and digest are null for a replay that was not played. runner_build is this program's own build
+// identity (what the verdict was made by), whatever the replay's.
 std::string verifyJson(const ReplayOutcome& outcome, int64_t claimed);

@@ -176,8 +176,10 @@ class ReplayCommandLineTest(unittest.TestCase):
                 self.assertEqual(result.returncode, code, result.stderr)
                 self.assertEqual(len(result.stdout.splitlines()), 1)
                 verdict = json.loads(result.stdout, object_pairs_hook=collections.OrderedDict)
-                self.assertEqual(list(verdict),
-                                 ["verified", "reason", "score", "claimed", "frames", "digest"])
+                self.assertEqual(list(verdict), ["verified", "reason", "score", "claimed",
+                                                 "frames", "digest", "runner_build"])
+                # The runner's own identity, the one its replays carry, whatever this replay's.
+                self.assertEqual(verdict["runner_build"], self.bytes[5:13].hex())
                 self.assertEqual((verdict["verified"], verdict["reason"], verdict["claimed"]),
                                  (code == 0, reason, claimed))
                 for field in ("score", "frames", "digest"):

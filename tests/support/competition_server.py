@@ -26,8 +26,9 @@ class CompetitionServer:
         if not os.path.exists(self.db):
             subprocess.run([SERVER, "--db", self.db, "--add-member", MEMBER, PASSWORD], check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The cases that want their replays verified start a verifier of their own.
         args = [SERVER, "--host", "127.0.0.1", "--port", str(port), "--db", self.db,
-                "--builds", builds, "--cmake-cache", cmake_cache]
+                "--builds", builds, "--cmake-cache", cmake_cache, "--verifiers", "0"]
         if web:
             args += ["--web", web]
         if key:

@@ -2,14 +2,13 @@
 registration's team (the audience in its replay's header) and program (its accepted build's
 kind), each member's bests in every selection of the standings (member_bests) and the all-time
 records, with the indexes the public pages read them by. The rows already stored are filled in:
-teams from the kept replays, names, programs, bests and records from what is there."""
-
-import datetime
+teams from the kept replays, names and programs from what is there. The bests and the records are
+computed at the end of the upgrade (0005), by the rule of what counts that its columns decide."""
 
 import sqlalchemy as sa
 from alembic import op
 
-from plimo_server import bests, public_names, records
+from plimo_server import public_names
 from plimo_server.builds import program_of
 from plimo_server.replay_header import HEADER_SIZE, team_of
 
@@ -52,8 +51,6 @@ def upgrade():
         sa.Column("team", sa.Text, primary_key=True),
         sa.Column("registration_id", ROW_ID, sa.ForeignKey("registrations.id"), primary_key=True),
         sa.Column("score", sa.Integer, nullable=False))
-    bests.rebuild(conn, datetime.datetime.now(datetime.timezone.utc))
-    records.rebuild(conn)
 
 
 def _fill_public_names(conn):
