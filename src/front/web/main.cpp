@@ -11,6 +11,7 @@
 #include "app/program_steps.h"
 #include "front/web/watch_replay.h"
 #include "front/web/web_display.h"
+#include "sys/web/paced_resources.h"
 #include "sys/web/web_clock.h"
 
 namespace {
@@ -47,6 +48,9 @@ const char* onBeforeUnload(int, const void*, void*) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The start-up decodes every picture and sound in one go: looked up this way, its work reaches
+  // the browser in short tasks.
+  sys::install<sys::Resources>(&sys::pacedResources());
   // A recorded game to watch (/play/?replay=<id>): the page hands it over as a file.
   if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) {
     const int code = watchReplayWeb(argv[2]);

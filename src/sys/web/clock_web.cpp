@@ -38,6 +38,12 @@ double webMsWaited() {
   return waited;
 }
 
+void webYieldWhenBusy() {
+  // A task of 8 ms here stays under the 50 ms that counts as long on a phone four times slower.
+  constexpr double kLongestTaskMs = 8;
+  if (webMsSinceWait() > kLongestTaskMs) use<Clock>().sleep(0);
+}
+
 template <>
 Clock& platform<Clock>() {
   static WebClock instance;
