@@ -39,20 +39,49 @@
     document.getElementById("keys").hidden = true;
   }
 
-  // The largest whole number of screen pixels for each of the game's that fits, so every pixel
-  // of the game stays a crisp square.
+  // The canvas as large as its room allows with every pixel of the game a crisp square: a whole
+  // number of the screen's pixels for each of the game's where that fills most of the room, and
+  // otherwise (a phone between two whole sizes, a window too small for one) the largest size that
+  // fits, still drawn without smoothing: on a screen of several pixels to the CSS pixel the
+  // squares then differ by a screen pixel at most. On a touch screen the controls keep their room
+  // beside the canvas (landscape) or under it (portrait) and never cover it.
   function fit() {
     var ratio = window.devicePixelRatio || 1;
     var full = document.fullscreenElement === stage;
-    var width = full ? screen.width : window.innerWidth - 24;
-    var height = full ? screen.height : window.innerHeight - 110;
-    var scale = Math.max(1, Math.floor(Math.min(width * ratio / canvas.width,
-                                                height * ratio / canvas.height)));
-    canvas.style.width = canvas.width * scale / ratio + "px";
-    canvas.style.height = canvas.height * scale / ratio + "px";
+    var touch = window.plimoTouch && window.plimoTouch.shown;
+    var viewWidth = window.innerWidth, viewHeight = window.innerHeight;
+    var room = touch ? window.plimoTouch.room(viewWidth, viewHeight) : null;
+    var width, height;
+    if (room) {
+      width = viewWidth - room.left - room.right;
+      height = viewHeight - room.bottom - (room.landscape || full ? 0 : stage.offsetTop);
+      document.body.classList.toggle("landscape", room.landscape);
+      document.body.classList.toggle("portrait", !room.landscape);
+    } else if (full) {
+      width = viewWidth;
+      height = viewHeight;
+    } else {
+      width = viewWidth - 24;
+      height = viewHeight - 110;
+    }
+    var fits = Math.min(width * ratio / canvas.width, height * ratio / canvas.height);
+    var whole = Math.floor(fits);
+    var scale = whole >= 1 && (whole >= 0.75 * fits || ratio < 2) ? whole : fits;
+    var shownWidth = canvas.width * scale / ratio, shownHeight = canvas.height * scale / ratio;
+    canvas.style.width = shownWidth + "px";
+    canvas.style.height = shownHeight + "px";
+    if (!room) {
+      canvas.style.left = canvas.style.top = stage.style.height = "";
+      return;
+    }
+    var stageHeight = room.landscape ? viewHeight : shownHeight + room.bottom;
+    stage.style.height = full ? "" : stageHeight + "px";
+    canvas.style.left = room.left + (width - shownWidth) / 2 + "px";
+    canvas.style.top = (room.landscape ? (viewHeight - shownHeight) / 2 : 0) + "px";
   }
   window.addEventListener("resize", fit);
   document.addEventListener("fullscreenchange", fit);
+  page.layout = fit;
   fit();
 
   var Module = window.Module = {
@@ -115,11 +144,13 @@
   page.frameTimes = function() { return Module.plimoFrameTimes || []; };
   // When the first picture the game drew (the title) was shown, in ms since the navigation.
   page.firstPicture = function() { return Module.plimoFirstPicture || 0; };
+  // The page's sound: its audio context's state ("none" until the player's first gesture makes
+  // it), effects started, the level on its output, the song.
   page.audio = function() {
     var audio = Module.plimoAudio;
-    return audio ? {state: audio.context.state, effectsStarted: audio.effectsStarted,
-                    level: audio.level(), songPlaying: !!audio.song.source,
-                    songLoaded: !!audio.song.buffer} : null;
+    return audio ? {state: audio.context ? audio.context.state : "none",
+                    effectsStarted: audio.effectsStarted, level: audio.level(),
+                    songPlaying: !!audio.song.source, songLoaded: !!audio.song.buffer} : null;
   };
 
   // The module with its progress: counted against its size as built (the server may send it

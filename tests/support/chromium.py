@@ -188,6 +188,28 @@ class Page:
             self.send("Input.dispatchMouseEvent", **params)
             time.sleep(0.03)
 
+    def touch(self, kind, points):
+        """A touch event of the page's touch screen, fingers as {id: (x, y)} in CSS pixels:
+        touchStart and touchMove give every finger down after it (a new id lands), touchEnd the
+        fingers lifted (none: all of them), touchCancel none (every touch is cancelled)."""
+        self.send("Input.dispatchTouchEvent", type=kind,
+                  touchPoints=[{"x": x, "y": y, "id": finger, "radiusX": 4, "radiusY": 4,
+                                "force": 1} for finger, (x, y) in points.items()])
+
+    def emulate_phone(self, width, height, scale=3):
+        """A phone's screen of width x height CSS pixels (landscape when wider than high) with
+        several touch points and no mouse; None, None: the desktop's screen and mouse again."""
+        if width is None:
+            self.send("Emulation.clearDeviceMetricsOverride")
+            self.send("Emulation.setTouchEmulationEnabled", enabled=False)
+            return
+        landscape = width > height
+        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=scale, mobile=True,
+                  screenOrientation={"type": "landscapePrimary" if landscape
+                                     else "portraitPrimary", "angle": 90 if landscape else 0})
+        self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
     def screenshot(self, path):
         data = self.send("Page.captureScreenshot", format="png")["data"]
         with open(path, "wb") as f:

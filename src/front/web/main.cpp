@@ -9,6 +9,8 @@
 
 #include "app/drawn_program.h"
 #include "app/program_steps.h"
+#include "front/web/text_input.h"
+#include "front/web/touch_keys.h"
 #include "front/web/watch_replay.h"
 #include "front/web/web_display.h"
 #include "sys/web/paced_resources.h"
@@ -64,6 +66,9 @@ int main(int argc, char** argv) {
     if (!display.open()) {
       code = 1;
     } else {
+      // The page's touch controls and its text input for the phone's keyboard.
+      TouchKeys touch(display);
+      attachTextInput(&display);
       program.start(display);
       emscripten_set_visibilitychange_callback(nullptr, false, onVisibilityChange);
       emscripten_set_beforeunload_callback(nullptr, onBeforeUnload);
@@ -73,6 +78,7 @@ int main(int argc, char** argv) {
         if (!program.runPass()) break;
         web_note_pass(emscripten_get_now() - start - (sys::webMsWaited() - waitedBefore));
       }
+      attachTextInput(nullptr);
     }
   }
   web_program_ended(code);

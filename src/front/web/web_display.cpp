@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "front/web/text_input.h"
 #include "shell/shell_trace.h"
 #include "sys/drawn/event_keys.h"
 #include "sys/web/web_clock.h"
@@ -217,7 +218,17 @@ void WebDisplay::handle(const PageEvent& event) {
       sys::reportWindowInFront(false);
       sys::releaseAllKeys();
       break;
+    case PageEvent::ShellKeyPress:
+      window.key(event.shellKey);
+      break;
+    case PageEvent::Typed:
+      window.typed(event.text);
+      break;
   }
+}
+
+void WebDisplay::typingFieldChanged(const TypingField* field) {
+  showTypingField(field);
 }
 
 void WebDisplay::followFullScreenWish() {

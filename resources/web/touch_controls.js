@@ -1,0 +1,194 @@
+// The page's touch controls (index.html, #touch): a direction pad, Fire (Space), Go (Enter: the
+// title's, the interlude's and the dialogs'), a smaller New game (F1) and full screen, as elements
+// over the stage's margins. They show where the primary pointer is coarse, or at the first touch.
+//
+// Every finger is followed by its pointerId; at each pointer event the keys held are rebuilt from
+// all the fingers still down and handed to the module whole (Module._plimo_touch_keys), which
+// routes them as the keyboard's keys: the game reads the very key bits the keyboard sets, so a
+// game played by touch records and replays as any other. A finger the browser stops reporting
+// (pointercancel, the page hidden, the window's focus lost) leaves no key held.
+(function() {
+  "use strict";
+  var page = window.plimo;
+  var touch = document.getElementById("touch");
+  var pad = document.getElementById("pad");
+  var stage = document.getElementById("stage");
+  // Bits of the held-key mask the module takes (the order of the frame's key sample).
+  var LEFT = 1, RIGHT = 2, UP = 4, DOWN = 8;
+  var KEYS = {"fire": 16, "go-on": 32, "new-game": 64};
+  var DIRECTIONS = {left: LEFT, right: RIGHT, up: UP, down: DOWN};
+  // The pad's bands, clockwise from the right in degrees (y grows downwards): the four
+  // directions take 60 degrees each, the diagonals between them 30.
+  var BANDS = [[30, RIGHT], [60, RIGHT | DOWN], [120, DOWN], [150, DOWN | LEFT], [210, LEFT],
+               [240, LEFT | UP], [300, UP], [330, UP | RIGHT], [360, RIGHT]];
+  // The middle of the pad, where a resting thumb holds no direction, as a share of its size.
+  var DEAD_ZONE = 0.16;
+
+  var fingers = new Map();  // pointerId -> {control, x, y}
+  var controls = touch.querySelectorAll(".control");
+  var arrows = pad.querySelectorAll(".arrow");
+  var reported = 0;
+
+  var shown = false;
+  var usable = !page.headless && !new URLSearchParams(location.search).has("replay");
+
+  // The sizes of the controls from the screen's short side, so they fit a small phone as well
+  // as a tablet; in CSS pixels.
+  function sizes() {
+    var short = Math.min(window.innerWidth, window.innerHeight);
+    var clamp = function(share, least, most) {
+      return Math.round(Math.max(least, Math.min(most, short * share)));
+    };
+    return {pad: clamp(0.42, 110, 240), fire: clamp(0.22, 60, 130), go: clamp(0.17, 48, 100),
+            small: clamp(0.11, 40, 64), gap: clamp(0.04, 8, 24)};
+  }
+
+  // The room the controls take beside the canvas (landscape: at the sides, the full height; a
+  // portrait screen: a band under it), which page.js keeps free of the canvas.
+  function room(width, height) {
+    var s = sizes();
+    if (width > height) {
+      return {landscape: true, left: s.pad + 2 * s.gap, bottom: 0,
+              right: Math.max(s.gap + 0.55 * s.fire + s.go, s.gap + s.fire, s.small + s.gap) +
+                     s.gap};
+    }
+    return {landscape: false, left: 0, right: 0, bottom: s.pad + s.small + 3 * s.gap};
+  }
+
+  function layOut() {
+    var s = sizes();
+    Object.keys(s).forEach(function(name) { touch.style.setProperty("--" + name, s[name] + "px"); });
+  }
+
+  function show() {
+    if (shown || !usable) return;
+    shown = true;
+    touch.hidden = false;
+    document.body.classList.add("touch");
+    document.getElementById("touch-help").hidden = false;
+    layOut();
+    page.layout();
+  }
+
+  // The directions a finger on the pad holds, by the band its angle from the pad's middle falls in.
+  function padKeys(finger) {
+    var box = pad.getBoundingClientRect();
+    var dx = finger.x - (box.left + box.width / 2), dy = finger.y - (box.top + box.height / 2);
+    if (Math.hypot(dx, dy) < DEAD_ZONE * box.width) return 0;
+    var angle = (Math.atan2(dy, dx) * 180 / Math.PI + 360) % 360;
+    for (var i = 0; i < BANDS.length; ++i) if (angle < BANDS[i][0]) return BANDS[i][1];
+    return RIGHT;
+  }
+
+  function heldKeys() {
+    var mask = 0;
+    fingers.forEach(function(finger) {
+      mask |= finger.control === pad ? padKeys(finger) : KEYS[finger.control.dataset.key] || 0;
+    });
+    return mask;
+  }
+
+  // Rebuilds the held keys from every finger down and shows them pressed.
+  function report(when) {
+    var mask = heldKeys();
+    var held = new Set();
+    fingers.forEach(function(finger) { held.add(finger.control); });
+    controls.forEach(function(control) {
+      control.classList.toggle("pressed", control !== pad && held.has(control));
+    });
+    arrows.forEach(function(arrow) {
+      arrow.classList.toggle("pressed", (mask & DIRECTIONS[arrow.dataset.direction]) !== 0);
+    });
+    reported = mask;
+    if (page.started && Module._plimo_touch_keys) Module._plimo_touch_keys(mask, when);
+  }
+
+  function down(event) {
+    var control = event.currentTarget;
+    // No focus moves, no mouse events follow, nothing is selected.
+    event.preventDefault();
+    fingers.set(event.pointerId, {control: control, x: event.clientX, y: event.clientY});
+    try {
+      control.setPointerCapture(event.pointerId);
+    } catch (e) {
+      // A pointer the browser no longer knows: its up comes no more either.
+      fingers.delete(event.pointerId);
+    }
+    report(event.timeStamp);
+  }
+
+  function move(event) {
+    var finger = fingers.get(event.pointerId);
+    if (!finger) return;
+    finger.x = event.clientX;
+    finger.y = event.clientY;
+    if (finger.control === pad) report(event.timeStamp);
+  }
+
+  function up(event) {
+    var finger = fingers.get(event.pointerId);
+    if (!finger) return;
+    fingers.delete(event.pointerId);
+    report(event.timeStamp);
+    if (event.type === "pointerup" && finger.control.id === "full-screen" &&
+        Module._plimo_touch_full_screen) {
+      Module._plimo_touch_full_screen();
+    }
+  }
+
+  function letAllGo() {
+    if (!fingers.size) return;
+    fingers.clear();
+    report(performance.now());
+  }
+
+  controls.forEach(function(control) {
+    control.addEventListener("pointerdown", down);
+    control.addEventListener("pointermove", move);
+    control.addEventListener("pointerup", up);
+    control.addEventListener("pointercancel", up);
+    control.addEventListener("lostpointercapture", up);
+    // A touch that starts on a control makes no mouse events, click or zoom of its own.
+    control.addEventListener("touchstart", function(event) { event.preventDefault(); },
+                             {passive: false});
+  });
+  stage.addEventListener("contextmenu", function(event) { event.preventDefault(); });
+  document.addEventListener("visibilitychange", function() {
+    if (document.hidden) letAllGo();
+  });
+  window.addEventListener("pagehide", letAllGo);
+  window.addEventListener("blur", function(event) {
+    if (event.target === window) letAllGo();
+  });
+
+  // A phone asks for landscape when the game goes full screen; where it cannot, nothing changes.
+  document.addEventListener("fullscreenchange", function() {
+    if (!shown) return;
+    try {
+      if (document.fullscreenElement) {
+        screen.orientation.lock("landscape").catch(function() {});
+      } else {
+        screen.orientation.unlock();
+      }
+    } catch (e) {
+      // No orientation to lock here.
+    }
+  });
+
+  window.addEventListener("resize", function() {
+    if (shown) layOut();
+  });
+  window.plimoTouch = {room: room, get shown() { return shown; }};
+  window.addEventListener("pointerdown", function(event) {
+    if (event.pointerType === "touch") show();
+  }, true);
+  if (window.matchMedia && window.matchMedia("(pointer: coarse)").matches) show();
+  // What tests read: whether the controls show, the keys the fingers hold, the key state the
+  // module holds, and how soon after their touch the frames read the keys.
+  page.touch = {
+    shown: function() { return shown; },
+    held: function() { return reported; },
+    delays: function() { return Module.plimoTouchDelays || []; }
+  };
+  page.heldKeys = function() { return Module._plimo_held_keys ? Module._plimo_held_keys() : 0; };
+})();
