@@ -7,6 +7,8 @@
 (function() {
   "use strict";
   var page = window.plimo;
+  // A page that cannot run the game (page.js said why) has nothing here to do.
+  if (!window.Module) return;
   if (!("serviceWorker" in navigator) || page.headless) return;
   var offer = document.getElementById("update");
   var reload = document.getElementById("update-reload");

@@ -8,6 +8,8 @@
 // input is emptied and let go: the password stays in it no longer than its field has the focus.
 (function() {
   "use strict";
+  // A page that cannot run the game (page.js said why) has nothing here to do.
+  if (!window.Module) return;
   var input = document.getElementById("typing-field");
   var form = document.getElementById("typing");
   var canvas = document.getElementById("canvas");

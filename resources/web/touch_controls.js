@@ -10,6 +10,8 @@
 (function() {
   "use strict";
   var page = window.plimo;
+  // A page that cannot run the game (page.js said why) has nothing here to do.
+  if (!window.Module) return;
   var touch = document.getElementById("touch");
   var pad = document.getElementById("pad");
   var stage = document.getElementById("stage");

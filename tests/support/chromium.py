@@ -70,12 +70,22 @@ class Chromium:
             raise AssertionError("Chromium did not open its DevTools port")
         self.port = int(lines[0])
 
+    def targets(self):
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port) as answer:
+            return json.load(answer)
+
     def page(self):
         """The page the browser opened with, to drive."""
-        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port) as answer:
-            targets = json.load(answer)
-        page = next(t for t in targets if t["type"] == "page")
+        page = next(t for t in self.targets() if t["type"] == "page")
         return Page(page["webSocketDebuggerUrl"])
+
+    def service_worker(self, address):
+        """The service worker whose script is at that address, to run JavaScript in; None while
+        there is none."""
+        for target in self.targets():
+            if target["type"] == "service_worker" and target["url"] == address:
+                return Page(target["webSocketDebuggerUrl"], page=False)
+        return None
 
     def close(self):
         if self.process.poll() is None:
@@ -96,11 +106,12 @@ class PageError(AssertionError):
 class Page:
     """A page over its DevTools connection."""
 
-    def __init__(self, url):
+    def __init__(self, url, page=True):
         self.socket = websocket.create_connection(url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.events = []
-        self.send("Page.enable")
+        if page:
+            self.send("Page.enable")
         self.send("Runtime.enable")
 
     def send(self, method, **params):
