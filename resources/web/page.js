@@ -14,6 +14,7 @@
 
   function fail(text) {
     page.error = text;
+    document.documentElement.classList.remove("touch");
     document.getElementById("loading").hidden = true;
     var message = document.getElementById("message");
     message.textContent = text;
@@ -55,8 +56,6 @@
     if (room) {
       width = viewWidth - room.left - room.right;
       height = viewHeight - room.bottom - (room.landscape || full ? 0 : stage.offsetTop);
-      document.body.classList.toggle("landscape", room.landscape);
-      document.body.classList.toggle("portrait", !room.landscape);
     } else if (full) {
       width = viewWidth;
       height = viewHeight;
@@ -70,14 +69,9 @@
     var shownWidth = canvas.width * scale / ratio, shownHeight = canvas.height * scale / ratio;
     canvas.style.width = shownWidth + "px";
     canvas.style.height = shownHeight + "px";
-    if (!room) {
-      canvas.style.left = canvas.style.top = stage.style.height = "";
-      return;
-    }
-    var stageHeight = room.landscape ? viewHeight : shownHeight + room.bottom;
-    stage.style.height = full ? "" : stageHeight + "px";
-    canvas.style.left = room.left + (width - shownWidth) / 2 + "px";
-    canvas.style.top = (room.landscape ? (viewHeight - shownHeight) / 2 : 0) + "px";
+    // On a touch screen the stage's size is the style sheet's; the canvas takes its place in it.
+    canvas.style.left = room ? room.left + (width - shownWidth) / 2 + "px" : "";
+    canvas.style.top = room && room.landscape ? (viewHeight - shownHeight) / 2 + "px" : "";
   }
   window.addEventListener("resize", fit);
   document.addEventListener("fullscreenchange", fit);
@@ -146,6 +140,15 @@
   page.firstPicture = function() { return Module.plimoFirstPicture || 0; };
   // The page's sound: its audio context's state ("none" until the player's first gesture makes
   // it), effects started, the level on its output, the song.
+  // The touch controls (touch_controls.js): whether they show, the keys the fingers hold, how
+  // soon the frames read them; and the game keys the module's key state holds now, from every
+  // source (bits 1 Left, 2 Right, 4 Up, 8 Down, 16 Space, 32 Enter, 64 F1).
+  page.touch = {
+    shown: function() { return !!(window.plimoTouch && window.plimoTouch.shown); },
+    held: function() { return window.plimoTouch ? window.plimoTouch.held() : 0; },
+    delays: function() { return window.plimoTouch ? window.plimoTouch.delays() : []; }
+  };
+  page.heldKeys = function() { return Module._plimo_held_keys ? Module._plimo_held_keys() : 0; };
   page.audio = function() {
     var audio = Module.plimoAudio;
     return audio ? {state: audio.context ? audio.context.state : "none",
@@ -170,12 +173,19 @@
       Module.plimoReplay = new Uint8Array(bytes);
       watching("A recorded game: registration " + replayId + ".");
     });
-  replayFetched.then(function() {
+  // The module: fetched at once (the page's head asked for it early), compiled while it streams
+  // in, and read alongside for the progress bar and the program's file (its bytes, which the
+  // registration measures). The loader starts meanwhile and takes the module when it is ready.
+  var moduleResponse = replayFetched.then(function() {
     return fetch("plimo.wasm", {credentials: "same-origin"});
   }).then(function(response) {
     if (!response.ok) throw new Error("HTTP " + response.status);
-    if (!response.body || !expected) return response.arrayBuffer();
-    var reader = response.body.getReader();
+    return response;
+  });
+  var moduleBytes = moduleResponse.then(function(response) {
+    var copy = response.clone();
+    if (!copy.body || !expected) return copy.arrayBuffer();
+    var reader = copy.body.getReader();
     var parts = [], received = 0;
     function read() {
       return reader.read().then(function(step) {
@@ -191,10 +201,30 @@
       });
     }
     return read();
-  }).then(function(bytes) {
+  });
+  moduleBytes.then(function() {
     progress.value = 1;
     status.textContent = "Starting…";
-    Module.wasmBinary = bytes;
+  }, function() {});
+  Module.instantiateWasm = function(imports, receive) {
+    moduleResponse.then(function(response) {
+      var compiled = typeof WebAssembly.instantiateStreaming === "function" ?
+          WebAssembly.instantiateStreaming(response, imports).catch(function() {
+            return moduleBytes.then(function(bytes) {
+              return WebAssembly.instantiate(bytes, imports);
+            });
+          }) :
+          moduleBytes.then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
+      return Promise.all([compiled, moduleBytes]);
+    }).then(function(ready) {
+      Module.wasmBinary = ready[1];
+      receive(ready[0].instance, ready[0].module);
+    }).catch(function(e) {
+      fail(e.pageText || "The game could not be loaded: " + e.message);
+    });
+    return {};
+  };
+  replayFetched.then(function() {
     var script = document.createElement("script");
     script.src = "plimo.js";
     script.onerror = function() { fail("The game could not be loaded (plimo.js)."); };

@@ -1,6 +1,9 @@
 // The page's touch controls (index.html, #touch): a direction pad, Fire (Space), Go (Enter: the
 // title's, the interlude's and the dialogs'), a smaller New game (F1) and full screen, as elements
 // over the stage's margins. They show where the primary pointer is coarse, or at the first touch.
+// This script runs in the page's head, before anything is drawn: where the controls show from
+// the start, the page is laid out for them (the class "touch" on the root) from its first paint,
+// and nothing moves when they appear. Their sizes follow the screen's short side (page.css).
 //
 // Every finger is followed by its pointerId; at each pointer event the keys held are rebuilt from
 // all the fingers still down and handed to the module whole (Module._plimo_touch_keys), which
@@ -9,12 +12,10 @@
 // (pointercancel, the page hidden, the window's focus lost) leaves no key held.
 (function() {
   "use strict";
-  var page = window.plimo;
-  // A page that cannot run the game (page.js said why) has nothing here to do.
-  if (!window.Module) return;
-  var touch = document.getElementById("touch");
-  var pad = document.getElementById("pad");
-  var stage = document.getElementById("stage");
+  var query = new URLSearchParams(location.search);
+  // A recorded game plays by itself, and a page without its game has nothing to touch.
+  var usable = !query.has("headless") && !query.has("replay");
+  var root = document.documentElement;
   // Bits of the held-key mask the module takes (the order of the frame's key sample).
   var LEFT = 1, RIGHT = 2, UP = 4, DOWN = 8;
   var KEYS = {"fire": 16, "go-on": 32, "new-game": 64};
@@ -27,49 +28,38 @@
   var DEAD_ZONE = 0.16;
 
   var fingers = new Map();  // pointerId -> {control, x, y}
-  var controls = touch.querySelectorAll(".control");
-  var arrows = pad.querySelectorAll(".arrow");
-  var reported = 0;
+  var controls = [], arrows = [], pad = null, reported = 0;
 
-  var shown = false;
-  var usable = !page.headless && !new URLSearchParams(location.search).has("replay");
-
-  // The sizes of the controls from the screen's short side, so they fit a small phone as well
-  // as a tablet; in CSS pixels.
-  function sizes() {
-    var short = Math.min(window.innerWidth, window.innerHeight);
-    var clamp = function(share, least, most) {
-      return Math.round(Math.max(least, Math.min(most, short * share)));
-    };
-    return {pad: clamp(0.42, 110, 240), fire: clamp(0.22, 60, 130), go: clamp(0.17, 48, 100),
-            small: clamp(0.11, 40, 64), gap: clamp(0.04, 8, 24)};
+  function module() {
+    return window.plimo && window.plimo.started ? window.Module : null;
   }
 
-  // The room the controls take beside the canvas (landscape: at the sides, the full height; a
-  // portrait screen: a band under it), which page.js keeps free of the canvas.
-  function room(width, height) {
-    var s = sizes();
-    if (width > height) {
-      return {landscape: true, left: s.pad + 2 * s.gap, bottom: 0,
-              right: Math.max(s.gap + 0.55 * s.fire + s.go, s.gap + s.fire, s.small + s.gap) +
-                     s.gap};
-    }
-    return {landscape: false, left: 0, right: 0, bottom: s.pad + s.small + 3 * s.gap};
-  }
-
-  function layOut() {
-    var s = sizes();
-    Object.keys(s).forEach(function(name) { touch.style.setProperty("--" + name, s[name] + "px"); });
-  }
+  var touch = window.plimoTouch = {
+    shown: false,
+    // The room the controls take beside the canvas (landscape: at both sides, the full
+    // height; portrait: a band under it), which page.js keeps free of the canvas.
+    room: function(width, height) {
+      var pad = document.getElementById("pad");
+      var gap = pad.offsetLeft, fire = document.getElementById("fire").offsetWidth;
+      var go = document.getElementById("go-on").offsetWidth;
+      var small = document.getElementById("new-game").offsetWidth;
+      if (width > height) {
+        return {landscape: true, left: pad.offsetWidth + 2 * gap, bottom: 0,
+                right: Math.max(gap + 0.55 * fire + go, gap + fire, small + gap) + gap};
+      }
+      return {landscape: false, left: 0, right: 0, bottom: pad.offsetWidth + small + 3 * gap};
+    },
+    // What tests read: the keys the fingers hold, and how soon after their touch the frames
+    // read the keys (ms).
+    held: function() { return reported; },
+    delays: function() { return (window.Module && window.Module.plimoTouchDelays) || []; }
+  };
 
   function show() {
-    if (shown || !usable) return;
-    shown = true;
-    touch.hidden = false;
-    document.body.classList.add("touch");
-    document.getElementById("touch-help").hidden = false;
-    layOut();
-    page.layout();
+    if (touch.shown || !usable) return;
+    touch.shown = true;
+    root.classList.add("touch");
+    if (window.plimo && window.plimo.layout) window.plimo.layout();
   }
 
   // The directions a finger on the pad holds, by the band its angle from the pad's middle falls in.
@@ -102,7 +92,8 @@
       arrow.classList.toggle("pressed", (mask & DIRECTIONS[arrow.dataset.direction]) !== 0);
     });
     reported = mask;
-    if (page.started && Module._plimo_touch_keys) Module._plimo_touch_keys(mask, when);
+    var game = module();
+    if (game && game._plimo_touch_keys) game._plimo_touch_keys(mask, when);
   }
 
   function down(event) {
@@ -132,9 +123,10 @@
     if (!finger) return;
     fingers.delete(event.pointerId);
     report(event.timeStamp);
-    if (event.type === "pointerup" && finger.control.id === "full-screen" &&
-        Module._plimo_touch_full_screen) {
-      Module._plimo_touch_full_screen();
+    var game = module();
+    if (event.type === "pointerup" && finger.control.id === "full-screen" && game &&
+        game._plimo_touch_full_screen) {
+      game._plimo_touch_full_screen();
     }
   }
 
@@ -144,17 +136,26 @@
     report(performance.now());
   }
 
-  controls.forEach(function(control) {
-    control.addEventListener("pointerdown", down);
-    control.addEventListener("pointermove", move);
-    control.addEventListener("pointerup", up);
-    control.addEventListener("pointercancel", up);
-    control.addEventListener("lostpointercapture", up);
-    // A touch that starts on a control makes no mouse events, click or zoom of its own.
-    control.addEventListener("touchstart", function(event) { event.preventDefault(); },
-                             {passive: false});
-  });
-  stage.addEventListener("contextmenu", function(event) { event.preventDefault(); });
+  function wire() {
+    pad = document.getElementById("pad");
+    controls = Array.prototype.slice.call(document.querySelectorAll("#touch .control"));
+    arrows = Array.prototype.slice.call(pad.querySelectorAll(".arrow"));
+    controls.forEach(function(control) {
+      control.addEventListener("pointerdown", down);
+      control.addEventListener("pointermove", move);
+      control.addEventListener("pointerup", up);
+      control.addEventListener("pointercancel", up);
+      control.addEventListener("lostpointercapture", up);
+      // A touch that starts on a control makes no mouse events, click or zoom of its own.
+      control.addEventListener("touchstart", function(event) { event.preventDefault(); },
+                               {passive: false});
+    });
+    document.getElementById("stage").addEventListener("contextmenu", function(event) {
+      event.preventDefault();
+    });
+  }
+
+  document.addEventListener("DOMContentLoaded", wire);
   document.addEventListener("visibilitychange", function() {
     if (document.hidden) letAllGo();
   });
@@ -165,7 +166,7 @@
 
   // A phone asks for landscape when the game goes full screen; where it cannot, nothing changes.
   document.addEventListener("fullscreenchange", function() {
-    if (!shown) return;
+    if (!touch.shown) return;
     try {
       if (document.fullscreenElement) {
         screen.orientation.lock("landscape").catch(function() {});
@@ -177,20 +178,8 @@
     }
   });
 
-  window.addEventListener("resize", function() {
-    if (shown) layOut();
-  });
-  window.plimoTouch = {room: room, get shown() { return shown; }};
   window.addEventListener("pointerdown", function(event) {
     if (event.pointerType === "touch") show();
   }, true);
   if (window.matchMedia && window.matchMedia("(pointer: coarse)").matches) show();
-  // What tests read: whether the controls show, the keys the fingers hold, the key state the
-  // module holds, and how soon after their touch the frames read the keys.
-  page.touch = {
-    shown: function() { return shown; },
-    held: function() { return reported; },
-    delays: function() { return Module.plimoTouchDelays || []; }
-  };
-  page.heldKeys = function() { return Module._plimo_held_keys ? Module._plimo_held_keys() : 0; };
 })();

@@ -153,11 +153,14 @@ class WebTouchLayoutTest(TouchTestCase):
         self.page.emulate_phone(None, None)
         WebTestCase.load(self)
         self.assertFalse(self.page.evaluate("window.plimo.touch.shown()"))
-        self.assertTrue(self.page.evaluate("document.getElementById('touch').hidden"))
+        self.assertEqual(self.page.evaluate(
+            "getComputedStyle(document.getElementById('touch')).display"), "none")
         self.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         self.page.touch("touchStart", {1: (5, 5)})
         self.page.touch("touchEnd", {})
         self.assertTrue(self.page.wait("window.plimo.touch.shown()", timeout=5))
+        self.assertEqual(self.page.evaluate(
+            "getComputedStyle(document.getElementById('touch')).display"), "block")
 
 
 class WebFingersTest(TouchTestCase):
