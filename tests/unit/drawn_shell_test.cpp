@@ -260,18 +260,26 @@ TEST(CommandKeysTest, EveryMenuCommandHasAKeyThatGivesItAndALabel) {
   for (uint16_t command : {CMD_NEW_GAME, CMD_START_GAME}) EXPECT_STRNE(keyLabelOf(command), "");
 }
 
+// A drawn window over a screen of the picture's size, its shell (font, menu) loaded.
+struct LoadedWindow {
+  Image screen;
+  MouseDevice mouse;
+  DrawnWindow window{&screen, &mouse};
+  LoadedWindow() {
+    layoutBytes(IDR_MAIN_MENU);  // the asset folder as the resources
+    screen.create(DrawnWindow::kPictureWidth, DrawnWindow::kPictureHeight);
+    EXPECT_TRUE(window.loadShell(IDR_MAIN_MENU));
+  }
+};
+
 std::vector<std::pair<int, bool>> gameHeard;
 void hearGameKey(int virtualKey, bool down) {
   gameHeard.push_back({virtualKey, down});
 }
 
 TEST(KeyRoutingTest, TheGameHearsItsKeysWhenNothingElseHasThemAndAltAloneOpensTheMenu) {
-  layoutBytes(IDR_MAIN_MENU);  // the asset folder as the resources
-  Image screen;
-  screen.create(DrawnWindow::kPictureWidth, DrawnWindow::kPictureHeight);
-  MouseDevice mouse;
-  DrawnWindow window(&screen, &mouse);
-  ASSERT_TRUE(window.loadShell(IDR_MAIN_MENU));
+  LoadedWindow loaded;
+  DrawnWindow& window = loaded.window;
   gameHeard.clear();
   KeyRouting keys(window, hearGameKey);
   const ShellKeyEvent none;
@@ -302,12 +310,8 @@ TEST(KeyRoutingTest, TheGameHearsItsKeysWhenNothingElseHasThemAndAltAloneOpensTh
 }
 
 TEST(HeldKeyRoutingTest, TheGameHearsNewKeysOnlyWhileTheShellHasNoneAndLettingGoAlwaysReaches) {
-  layoutBytes(IDR_MAIN_MENU);  // the asset folder as the resources
-  Image screen;
-  screen.create(DrawnWindow::kPictureWidth, DrawnWindow::kPictureHeight);
-  MouseDevice mouse;
-  DrawnWindow window(&screen, &mouse);
-  ASSERT_TRUE(window.loadShell(IDR_MAIN_MENU));
+  LoadedWindow loaded;
+  DrawnWindow& window = loaded.window;
   uint32_t heard = 0;
   std::vector<ShellKey> shellHeard;
   HeldKeyRouting touch(
@@ -369,10 +373,8 @@ TEST(DrawnWindowTest, TheFrontEndIsToldOfTheFieldThatTakesTypingUntilTheDialogCl
   DialogLayout layout;
   ASSERT_TRUE(parseDialogLayout(bytes.data(), uint32_t(bytes.size()), layout));
   FakeClock clock;
-  Image screen;
-  screen.create(DrawnWindow::kPictureWidth, DrawnWindow::kPictureHeight);
-  MouseDevice mouse;
-  DrawnWindow window(&screen, &mouse);
+  LoadedWindow loaded;
+  DrawnWindow& window = loaded.window;
   ScriptedFront front;
   window.attachFront(&front);
   DrawnDialog dialog(layout, window.shellFont(), window.dialogHost());

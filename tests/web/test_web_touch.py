@@ -11,8 +11,8 @@ import math
 import time
 import unittest
 
-from web_harness import (HARPOON, HERO, MEMBER, PASSWORD, PICTURE_HEIGHT, PICTURE_WIDTH, RUNNER,
-                         STRIP_HEIGHT, WebTestCase, wait_until)
+from web_harness import (HARPOON, HERO, MEMBER, PASSWORD, PICTURE_HEIGHT, PICTURE_WIDTH,
+                         RECORD_TABS, RUNNER, STRIP_HEIGHT, WebTestCase, wait_until)
 
 LANDSCAPE, PORTRAIT = (844, 390), (390, 844)
 # The held-key mask's bits (the frame's key sample): Left, Right, Up, Down, Space, Enter, F1.
@@ -22,10 +22,6 @@ IDC_REG_USER_NAME, IDC_REG_PASSWORD = 1003, 1004
 # The registration dialog's password field in dialog units (resources/online_dialogs.rc), and
 # the dialog's frame: a unit is 7/4 of a pixel, under a 2-pixel border and an 18-pixel title.
 REGISTRATION_UNITS, PASSWORD_FIELD_UNITS = (236, 170), (12, 117, 215, 12)
-RECORD_TABS = """window.open = function(address) {
-  window.plimoOpened = (window.plimoOpened || []).concat([address]);
-  return {};
-};"""
 
 
 def units(value):
@@ -149,6 +145,14 @@ class WebTouchLayoutTest(TouchTestCase):
                 self.page.touch("touchEnd", {})
                 time.sleep(0.4)
                 self.assert_still("a swipe")
+        # The full-screen control, as F11: the stage full screen (a phone then asks for landscape,
+        # which this browser refuses quietly) and back.
+        for on in (True, False):
+            after = len(self.trace())
+            self.tap("full-screen")
+            self.wait_trace(lambda e: e["event"] == "fullscreen" and e["on"] == on, after=after)
+            self.page.wait("(document.fullscreenElement ? document.fullscreenElement.id : null) "
+                           "=== %s" % ("'stage'" if on else "null"), timeout=5)
         # A desktop with a mouse: no controls until a touch comes.
         self.page.emulate_phone(None, None)
         WebTestCase.load(self)
@@ -285,11 +289,7 @@ class WebTouchGameTest(TouchTestCase):
         self.assertNotIn(PASSWORD, self.page.evaluate("document.documentElement.outerHTML"))
         self.assertNotIn(PASSWORD, str(self.trace()))
         # The game played by touch is a replay like any other: the verifier finds its score.
-        marked = wait_until(lambda: self.server.registrations()[0]["verification"] != "pending",
-                            timeout=120, interval=0.5)
-        self.assertTrue(marked, "the verifier did not mark the registration")
-        row = self.server.registrations()[0]
-        self.assertEqual((row["verification"], row["verification_reason"]), ("verified", None))
+        self.assert_verified()
 
 
 if __name__ == "__main__":
