@@ -122,15 +122,14 @@
       input.setSelectionRange(at, at);
     },
     hide: function() {
-      var had = document.activeElement === input;
       shown = false;
       input.value = "";
       mirrored = "";
       cursor = 0;
-      if (had) {
-        input.blur();
-        canvas.focus({preventScroll: true});
-      }
+      // The game takes the keys again, wherever the focus went meanwhile (a phone's keyboard
+      // put away blurs the input).
+      if (document.activeElement === input) input.blur();
+      canvas.focus({preventScroll: true});
     }
   };
 })();

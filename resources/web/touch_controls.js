@@ -100,6 +100,13 @@
     var control = event.currentTarget;
     // No focus moves, no mouse events follow, nothing is selected.
     event.preventDefault();
+    // The game hears its keys only while its canvas has the focus (or the hidden input of a
+    // dialog's field does): a tap on the page's text below may have taken it away.
+    var canvas = document.getElementById("canvas");
+    var active = document.activeElement;
+    if (active !== canvas && !(active && active.id === "typing-field")) {
+      canvas.focus({preventScroll: true});
+    }
     fingers.set(event.pointerId, {control: control, x: event.clientX, y: event.clientY});
     try {
       control.setPointerCapture(event.pointerId);

@@ -240,6 +240,15 @@ class WebTouchGameTest(TouchTestCase):
         self.tap("fire")
         self.assertTrue(wait_until(lambda: self.sprites(HARPOON), timeout=2))
         self.screenshot("play")
+        # The canvas without the focus (a tap on the page's text takes it): the game would not
+        # hear its keys, but a finger on the controls gives it back.
+        self.page.evaluate("document.activeElement.blur()")
+        time.sleep(0.3)
+        before = self.sprites(HERO)[0]["x"]
+        self.fingers("touchStart", {1: "left"})
+        walked = wait_until(lambda: self.sprites(HERO)[0]["x"] < before - 10, timeout=5)
+        self.fingers("touchEnd", {})
+        self.assertTrue(walked, "the hero does not walk after the canvas lost the focus")
         self.tap("new-game")
         self.wait_scene("title")
 
