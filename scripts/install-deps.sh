@@ -31,6 +31,10 @@ packages=(
   python3-sqlalchemy python3-alembic python3-psycopg2 gunicorn postgresql-15 nginx
 )
 
+# npm installs the benchmark's Lighthouse (tools/lighthouse) from npm's registry; a Node.js that
+# brings its own npm (as NodeSource's does) needs no package of Debian's, which would clash with it.
+command -v npm >/dev/null || packages+=(npm)
+
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
