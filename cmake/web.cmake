@@ -31,12 +31,19 @@ set(PLIMO_WEB_KEY_RUN_SOURCES ${PLIMO_HEADLESS}/key_run_web.cpp ${PLIMO_HEADLESS
     ${PLIMO_HEADLESS}/scripted_keys.cpp ${PLIMO_HEADLESS}/trace.cpp ${PLIMO_HEADLESS}/screen_png.cpp
     ${CMAKE_SOURCE_DIR}/tools/common/png_writer.cpp ${CMAKE_SOURCE_DIR}/tools/common/tool_files.cpp)
 
+# Memory filled and copied by WebAssembly's own instructions for it (bulk memory, in every
+# browser since 2021) instead of loops: the start-up zeroes the collision masks of every picture,
+# which a loop in the browser's first, quick compilation of the module takes tens of ms for.
+set(PLIMO_WEB_BULK_MEMORY -mbulk-memory)
+target_compile_options(plimo_core PRIVATE ${PLIMO_WEB_BULK_MEMORY})
+
 add_library(plimo_web STATIC ${PLIMO_WEB_SOURCES} ${PLIMO_EMBEDDED_SOURCES} ${PLIMO_DRAWN_SOURCES}
                              ${PLIMO_POSIX_SOURCES} ${PLIMO_WEB_NULL_SOURCES}
                              ${PLIMO_EMBEDDED_TABLE} ${PLIMO_WEB_KEY_RUN_SOURCES})
 target_link_libraries(plimo_web PUBLIC plimo_core plimo_build_identity)
 target_include_directories(plimo_web PRIVATE ${PLIMO_HEADLESS} ${CMAKE_SOURCE_DIR}/tools/common)
 plimo_warnings(plimo_web)
+target_compile_options(plimo_web PRIVATE ${PLIMO_WEB_BULK_MEMORY})
 
 # The JavaScript the back ends call (a library of functions), and what the module does before it
 # runs (the shell's trace for the page).
@@ -47,6 +54,7 @@ add_executable(plimo ${PLIMO_WEB_MAIN_SOURCE})
 target_link_libraries(plimo PRIVATE plimo_core plimo_web plimo_core plimo_web)
 set_target_properties(plimo PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 plimo_warnings(plimo)
+target_compile_options(plimo PRIVATE ${PLIMO_WEB_BULK_MEMORY})
 # What the page calls in the module: the headless runner's runs, the running game's state, the
 # touch controls' keys and the key state, the hidden text input's typing.
 set(PLIMO_WEB_EXPORTS _main _malloc _free _plimo_run_keys _plimo_game_state _plimo_replay_summary
@@ -54,7 +62,7 @@ set(PLIMO_WEB_EXPORTS _main _malloc _free _plimo_run_keys _plimo_game_state _pli
 list(JOIN PLIMO_WEB_EXPORTS "," PLIMO_WEB_EXPORTED)
 set(PLIMO_WEB_LINK_OPTIONS
     # The main loop and the dialogs' loops block; Asyncify lets their waits yield to the browser.
-    -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+    -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 ${PLIMO_WEB_BULK_MEMORY}
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     # The page calls the module's functions directly: ccall would wait for the main loop's
     # current wait to finish, which it never does.

@@ -202,13 +202,17 @@
     }
     return read();
   });
+  var moduleRead = false;
   moduleBytes.then(function() {
+    moduleRead = true;
     progress.value = 1;
     status.textContent = "Starting…";
   }, function() {});
   Module.instantiateWasm = function(imports, receive) {
     moduleResponse.then(function(response) {
-      var compiled = typeof WebAssembly.instantiateStreaming === "function" ?
+      // A module still coming in is compiled as it comes; one that is here already is compiled
+      // from its bytes, which leaves more of the work to the browser's other threads.
+      var compiled = !moduleRead && typeof WebAssembly.instantiateStreaming === "function" ?
           WebAssembly.instantiateStreaming(response, imports).catch(function() {
             return moduleBytes.then(function(bytes) {
               return WebAssembly.instantiate(bytes, imports);
