@@ -159,23 +159,31 @@
   // The module with its progress: counted against its size as built (the server may send it
   // compressed, so the transfer's own length says less).
   var expected = Number(document.body.dataset.wasmBytes) || 0;
+  // Nothing is fetched before the page has been painted once (or a moment has passed, in a tab
+  // that is not shown): what a phone shows first, the heading, the controls and the help under
+  // them, does not wait behind the module.
+  var painted = new Promise(function(resolve) {
+    requestAnimationFrame(function() { setTimeout(resolve, 0); });
+    setTimeout(resolve, 300);
+  });
   // A recorded game is fetched first: one that cannot be had leaves nothing to load the game for.
-  var replayFetched = replayId === null ? Promise.resolve() :
-    fetch("../replay/" + replayId, {credentials: "same-origin"}).then(function(response) {
-      if (!response.ok) {
-        var problem = new Error("HTTP " + response.status);
-        problem.pageText = response.status === 404 ? "There is no recorded game " + replayId + "."
-                         : "The recorded game could not be loaded: HTTP " + response.status + ".";
-        throw problem;
-      }
-      return response.arrayBuffer();
-    }).then(function(bytes) {
-      Module.plimoReplay = new Uint8Array(bytes);
-      watching("A recorded game: registration " + replayId + ".");
-    });
-  // The module: fetched at once (the page's head asked for it early), compiled while it streams
-  // in, and read alongside for the progress bar and the program's file (its bytes, which the
-  // registration measures). The loader starts meanwhile and takes the module when it is ready.
+  var replayFetched = replayId === null ? painted : painted.then(function() {
+    return fetch("../replay/" + replayId, {credentials: "same-origin"});
+  }).then(function(response) {
+    if (!response.ok) {
+      var problem = new Error("HTTP " + response.status);
+      problem.pageText = response.status === 404 ? "There is no recorded game " + replayId + "."
+                       : "The recorded game could not be loaded: HTTP " + response.status + ".";
+      throw problem;
+    }
+    return response.arrayBuffer();
+  }).then(function(bytes) {
+    Module.plimoReplay = new Uint8Array(bytes);
+    watching("A recorded game: registration " + replayId + ".");
+  });
+  // The module: compiled while it streams in, and read alongside for the progress bar and the
+  // program's file (its bytes, which the registration measures). The loader starts meanwhile and
+  // takes the module when it is ready.
   var moduleResponse = replayFetched.then(function() {
     return fetch("plimo.wasm", {credentials: "same-origin"});
   }).then(function(response) {
