@@ -14,7 +14,8 @@ against our server on the loopback (build/web served at /play/). Prints one JSON
   own figure, Module.plimoTouchDelays), in play on a phone's screen;
 - Lighthouse's verdict on /play/ in its mobile mode (npm's lighthouse, installed from
   tools/lighthouse's lock into build/lighthouse, driving Debian's Chromium): the scores of
-  performance, accessibility, best practices and SEO, and its measures of the load.
+  performance, accessibility, best practices and SEO, and its measures of the load, of the run
+  with the median performance score of three.
 
     /usr/bin/python3 scripts/bench_web.py build/web [--lighthouse-report FILE | --no-lighthouse]
 """
@@ -32,6 +33,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 from chromium import Chromium  # noqa: E402  (the tests' driver)
+from polling import wait_until  # noqa: E402
 
 SONG = "song.ogg"
 PHONE = (844, 390)
@@ -103,8 +105,10 @@ def transfer(browser, page, address):
     page.events.clear()
     page.navigate(address + "/play/")
     title = page.wait("window.plimo.firstPicture()", timeout=60)
-    page.wait("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active && "
-              "r.active.state === 'activated'))", timeout=60)
+    if not wait_until(lambda: page.evaluate(
+            "navigator.serviceWorker.getRegistration().then(r => !!(r && r.active && "
+            "r.active.state === 'activated'))", await_promise=True), timeout=60):
+        raise SystemExit("bench_web.py: the page's worker did not become active")
     own = requests_by_file(page.events)
     kept = worker_transfers(browser, address)
     # The song comes once the player's first key has made the sound.
@@ -212,9 +216,11 @@ def touch_delays(page, address, seconds):
         page.emulate_phone(None, None)
 
 
-def lighthouse(address, folder, kept_report):
-    """Lighthouse's report on the page in its mobile mode (its default), installed on first use
-    from the checked-in lock."""
+def lighthouse(address, folder, kept_report, runs):
+    """Lighthouse's verdict on the page in its mobile mode (its default), installed on first use
+    from the checked-in lock: of several runs (its scores move with the machine's load, as its
+    own documentation warns), the one with the median performance score, and every run's
+    performance score."""
     source = os.path.join(ROOT, "tools", "lighthouse")
     os.makedirs(LIGHTHOUSE_DIR, exist_ok=True)
     lock = os.path.join(source, "package-lock.json")
@@ -226,20 +232,24 @@ def lighthouse(address, folder, kept_report):
             shutil.copy(os.path.join(source, name), LIGHTHOUSE_DIR)
         subprocess.run(["npm", "ci", "--ignore-scripts", "--no-audit", "--no-fund"],
                        cwd=LIGHTHOUSE_DIR, check=True, stdout=subprocess.DEVNULL)
-    report = os.path.join(folder, "lighthouse.json")
-    profile = tempfile.mkdtemp(prefix="plimo-lighthouse-")
-    try:
-        subprocess.run(
-            ["node", cli, address + "/play/", "--output=json", "--output-path=" + report,
-             "--quiet", "--only-categories=performance,accessibility,best-practices,seo",
-             "--chrome-flags=" + " ".join(LIGHTHOUSE_CHROME_FLAGS + ["--user-data-dir=" +
-                                                                     profile])],
-            check=True, env=dict(os.environ, CHROME_PATH=os.environ.get(
-                "PLIMO_CHROMIUM", "/usr/bin/chromium")))
-    finally:
-        shutil.rmtree(profile, ignore_errors=True)
-    with open(report) as f:
-        result = json.load(f)
+    results = []
+    for run in range(runs):
+        report = os.path.join(folder, "lighthouse-%d.json" % run)
+        profile = tempfile.mkdtemp(prefix="plimo-lighthouse-")
+        try:
+            subprocess.run(
+                ["node", cli, address + "/play/", "--output=json", "--output-path=" + report,
+                 "--quiet", "--only-categories=performance,accessibility,best-practices,seo",
+                 "--chrome-flags=" + " ".join(LIGHTHOUSE_CHROME_FLAGS + ["--user-data-dir=" +
+                                                                         profile])],
+                check=True, env=dict(os.environ, CHROME_PATH=os.environ.get(
+                    "PLIMO_CHROMIUM", "/usr/bin/chromium")))
+        finally:
+            shutil.rmtree(profile, ignore_errors=True)
+        with open(report) as f:
+            results.append((json.load(f), report))
+    ranked = sorted(results, key=lambda r: r[0]["categories"]["performance"]["score"])
+    result, report = ranked[len(ranked) // 2]
     if kept_report:
         shutil.copy(report, kept_report)
     audits = result["audits"]
@@ -249,6 +259,7 @@ def lighthouse(address, folder, kept_report):
                     if ref.get("weight", 0) > 0 and audits[ref["id"]]["score"] is not None
                     and audits[ref["id"]]["score"] < 1)
     return {
+        "runs": [r["categories"]["performance"]["score"] for r, _ in results],
         "version": result["lighthouseVersion"],
         "scores": {name: category["score"] for name, category in result["categories"].items()},
         "metrics": {name: audits[name]["numericValue"] for name in (
@@ -266,6 +277,7 @@ def main():
     parser.add_argument("--play-seconds", type=float, default=20)
     parser.add_argument("--no-lighthouse", action="store_true")
     parser.add_argument("--lighthouse-report", help="where to keep Lighthouse's whole report")
+    parser.add_argument("--lighthouse-runs", type=int, default=3)
     args = parser.parse_args()
     web_dir = os.path.abspath(args.web_dir)
     folder = tempfile.mkdtemp(prefix="plimo-bench-web-")
@@ -281,8 +293,8 @@ def main():
         slow_passes = sorted(pass_times(page, address, args.play_seconds, cpu_slowdown=4))
         delays = sorted(touch_delays(page, address, args.play_seconds / 2))
         browser.close()
-        report = None if args.no_lighthouse else lighthouse(address, folder,
-                                                            args.lighthouse_report)
+        report = None if args.no_lighthouse else lighthouse(
+            address, folder, args.lighthouse_report, args.lighthouse_runs)
     finally:
         browser.close()
         server.terminate()
@@ -311,7 +323,9 @@ def main():
         "slowPassP95Ms": slow_passes[int(len(slow_passes) * 0.95)],
         "touchDelays": len(delays),
         "touchDelayMedianMs": statistics.median(delays) if delays else None,
+        "touchDelayP95Ms": delays[int(len(delays) * 0.95)] if delays else None,
         "touchDelayMaxMs": delays[-1] if delays else None,
+        "touchDelaysWithinFrame": sum(1 for d in delays if d <= 40),
         "lighthouse": report,
     }))
     return 0

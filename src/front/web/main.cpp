@@ -13,6 +13,7 @@
 #include "front/web/touch_keys.h"
 #include "front/web/watch_replay.h"
 #include "front/web/web_display.h"
+#include "sys/clock.h"
 #include "sys/web/paced_resources.h"
 #include "sys/web/web_clock.h"
 
@@ -50,8 +51,10 @@ const char* onBeforeUnload(int, const void*, void*) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The start-up decodes every picture and sound in one go: looked up this way, its work reaches
-  // the browser in short tasks.
+  // The module's own start (compiled, instantiated, its runtime set up) and the program's reach
+  // the browser as tasks of their own; and the program's start-up, which decodes every picture
+  // and sound in one go, in short ones, as its resources are looked up.
+  sys::use<sys::Clock>().sleep(0);
   sys::install<sys::Resources>(&sys::pacedResources());
   // A recorded game to watch (/play/?replay=<id>): the page hands it over as a file.
   if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) {

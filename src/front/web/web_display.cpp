@@ -253,6 +253,9 @@ void WebDisplay::followFullScreenWish() {
 }
 
 void WebDisplay::present() {
+  // A frame that took long (the first ones, compiled by the browser as they first run) and its
+  // picture go to the browser as two tasks.
+  sys::webYieldWhenBusy();
   followFullScreenWish();
   const RgbCanvas& canvas = window.compose();
   // 0xAARRGGBB words as the page wants them: bytes r, g, b, a (the words lie little-endian).

@@ -59,8 +59,9 @@ double webMsWaited() {
 }
 
 void webYieldWhenBusy() {
-  // A task of 8 ms here stays under the 50 ms that counts as long on a phone four times slower.
-  constexpr double kLongestTaskMs = 8;
+  // A task of 4 ms here stays well under the 50 ms that counts as long on a phone four times
+  // slower, even when the next step runs on for a while before the program asks again.
+  constexpr double kLongestTaskMs = 4;
   if (webMsSinceWait() > kLongestTaskMs) use<Clock>().sleep(0);
 }
 
