@@ -159,12 +159,21 @@
   // The module with its progress: counted against its size as built (the server may send it
   // compressed, so the transfer's own length says less).
   var expected = Number(document.body.dataset.wasmBytes) || 0;
-  // Nothing is fetched before the page has been painted once (or a moment has passed, in a tab
-  // that is not shown): what a phone shows first, the heading, the controls and the help under
-  // them, does not wait behind the module.
+  // Nothing is fetched before the page's first paint has reached the screen (or a moment has
+  // passed, in a tab that is not shown): what a phone shows first, the heading, the controls and
+  // the help under them, does not wait behind the module.
   var painted = new Promise(function(resolve) {
-    requestAnimationFrame(function() { setTimeout(resolve, 0); });
-    setTimeout(resolve, 300);
+    var types = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes;
+    if (types && types.indexOf("paint") >= 0) {
+      new PerformanceObserver(function(list, observer) {
+        if (!list.getEntriesByName("first-contentful-paint").length) return;
+        observer.disconnect();
+        resolve();
+      }).observe({type: "paint", buffered: true});
+    } else {
+      requestAnimationFrame(function() { setTimeout(resolve, 0); });
+    }
+    setTimeout(resolve, 1000);
   });
   // A recorded game is fetched first: one that cannot be had leaves nothing to load the game for.
   var replayFetched = replayId === null ? painted : painted.then(function() {
