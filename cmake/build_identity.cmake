@@ -12,9 +12,10 @@ file(GLOB_RECURSE PLIMO_IDENTITY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/s
      ${CMAKE_SOURCE_DIR}/cmake/*)
 set(PLIMO_IDENTITY_CPP ${CMAKE_BINARY_DIR}/generated/build_identity.cpp)
 add_custom_command(
-  OUTPUT ${PLIMO_IDENTITY_CPP}
+  OUTPUT ${PLIMO_IDENTITY_CPP} ${PLIMO_IDENTITY_TEXT}
   COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DASSETS=${PLIMO_IDENTITY_ASSETS}
-          -DOUT=${PLIMO_IDENTITY_CPP} -P ${CMAKE_SOURCE_DIR}/cmake/write_build_identity.cmake
+          -DOUT=${PLIMO_IDENTITY_CPP} -DTEXT=${PLIMO_IDENTITY_TEXT}
+          -P ${CMAKE_SOURCE_DIR}/cmake/write_build_identity.cmake
   DEPENDS ${PLIMO_IDENTITY_SOURCES} ${PLIMO_IDENTITY_ASSETS}/assets.stamp
   COMMENT "Computing the build identity")
 add_library(plimo_build_identity STATIC ${PLIMO_IDENTITY_CPP})

@@ -1,8 +1,9 @@
 # The browser program (build/web, configured with emscripten's emcmake): the core over the page's
 # back ends (src/sys/web, src/front/web), the shell drawn in the canvas, the resources compiled
-# in, and the page around it: index.html, page.css, page.js, plimo.js, plimo.wasm, icon.png and
-# the song (song.ogg), rendered from the game's MIDI file through FluidSynth, with gzip copies
-# for the server to send. Its assets come from the native build, as the Windows builds' do.
+# in, and the page around it: index.html, its style sheet and scripts, plimo.js, plimo.wasm, the
+# icons, the web app manifest, the worker that keeps it for playing offline (sw.js) and the song
+# (song.ogg), rendered from the game's MIDI file through FluidSynth, with gzip copies for the
+# server to send. Its assets come from the native build, as the Windows builds' do.
 set(PLIMO_ASSET_DIR "${CMAKE_SOURCE_DIR}/build/native/assets" CACHE PATH
     "Folder of the generated assets (output of the native build's 'assets' target)")
 set(PLIMO_SOUNDFONT "" CACHE FILEPATH
@@ -30,12 +31,19 @@ set(PLIMO_WEB_KEY_RUN_SOURCES ${PLIMO_HEADLESS}/key_run_web.cpp ${PLIMO_HEADLESS
     ${PLIMO_HEADLESS}/scripted_keys.cpp ${PLIMO_HEADLESS}/trace.cpp ${PLIMO_HEADLESS}/screen_png.cpp
     ${CMAKE_SOURCE_DIR}/tools/common/png_writer.cpp ${CMAKE_SOURCE_DIR}/tools/common/tool_files.cpp)
 
+# Memory filled and copied by WebAssembly's own instructions for it (bulk memory, in every
+# browser since 2021) instead of loops: the start-up zeroes the collision masks of every picture,
+# which a loop in the browser's first, quick compilation of the module takes tens of ms for.
+set(PLIMO_WEB_BULK_MEMORY -mbulk-memory)
+target_compile_options(plimo_core PRIVATE ${PLIMO_WEB_BULK_MEMORY})
+
 add_library(plimo_web STATIC ${PLIMO_WEB_SOURCES} ${PLIMO_EMBEDDED_SOURCES} ${PLIMO_DRAWN_SOURCES}
                              ${PLIMO_POSIX_SOURCES} ${PLIMO_WEB_NULL_SOURCES}
                              ${PLIMO_EMBEDDED_TABLE} ${PLIMO_WEB_KEY_RUN_SOURCES})
 target_link_libraries(plimo_web PUBLIC plimo_core plimo_build_identity)
 target_include_directories(plimo_web PRIVATE ${PLIMO_HEADLESS} ${CMAKE_SOURCE_DIR}/tools/common)
 plimo_warnings(plimo_web)
+target_compile_options(plimo_web PRIVATE ${PLIMO_WEB_BULK_MEMORY})
 
 # The JavaScript the back ends call (a library of functions), and what the module does before it
 # runs (the shell's trace for the page).
@@ -46,14 +54,20 @@ add_executable(plimo ${PLIMO_WEB_MAIN_SOURCE})
 target_link_libraries(plimo PRIVATE plimo_core plimo_web plimo_core plimo_web)
 set_target_properties(plimo PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 plimo_warnings(plimo)
+target_compile_options(plimo PRIVATE ${PLIMO_WEB_BULK_MEMORY})
+# What the page calls in the module: the headless runner's runs, the running game's state, the
+# touch controls' keys and the key state, the hidden text input's typing.
+set(PLIMO_WEB_EXPORTS _main _malloc _free _plimo_run_keys _plimo_game_state _plimo_replay_summary
+    _plimo_touch_keys _plimo_touch_full_screen _plimo_held_keys _plimo_field_text _plimo_field_key)
+list(JOIN PLIMO_WEB_EXPORTS "," PLIMO_WEB_EXPORTED)
 set(PLIMO_WEB_LINK_OPTIONS
     # The main loop and the dialogs' loops block; Asyncify lets their waits yield to the browser.
-    -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+    -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 ${PLIMO_WEB_BULK_MEMORY}
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     # The page calls the module's functions directly: ccall would wait for the main loop's
     # current wait to finish, which it never does.
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_plimo_run_keys,_plimo_game_state,_plimo_replay_summary
+    -sEXPORTED_FUNCTIONS=${PLIMO_WEB_EXPORTED}
     --pre-js ${PLIMO_WEB_PRE_JS})
 foreach(library ${PLIMO_WEB_JS_LIBRARIES})
   list(APPEND PLIMO_WEB_LINK_OPTIONS --js-library ${library})
@@ -95,13 +109,17 @@ add_custom_command(
   DEPENDS ${PLIMO_ASSET_DIR}/assets.stamp
   COMMENT "Rendering the song for the page")
 
-# The page: index.html with the module's size for its progress bar, its style sheet and script
-# (files of their own: the server's Content-Security-Policy refuses inline ones), the game's icon,
-# and gzip copies of what compresses, which the server sends to browsers that take them.
+# The page: index.html with the module's size for its progress bar, its style sheet and scripts
+# (files of their own: the server's Content-Security-Policy refuses inline ones), its web app
+# manifest and the game's icons, its worker (sw.js, whose copy of the game is named by the build's
+# identity and the files it keeps, song included), and gzip copies of what compresses, which the
+# server sends to browsers that take them.
 set(PLIMO_PAGE_SOURCE ${CMAKE_SOURCE_DIR}/resources/web)
-set(PLIMO_PAGE_FILES index.html page.css page.js)
+set(PLIMO_PAGE_FILES index.html page.css page.js touch_controls.js text_input.js offline.js
+    manifest.webmanifest sw.js)
 set(PLIMO_PAGE_SOURCES)
-set(PLIMO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/icon.png)
+set(PLIMO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/icon.png ${CMAKE_BINARY_DIR}/icon-192.png
+    ${CMAKE_BINARY_DIR}/icon-512.png)
 foreach(name ${PLIMO_PAGE_FILES})
   list(APPEND PLIMO_PAGE_SOURCES ${PLIMO_PAGE_SOURCE}/${name})
   list(APPEND PLIMO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/${name} ${CMAKE_BINARY_DIR}/${name}.gz)
@@ -111,10 +129,10 @@ add_custom_command(
   OUTPUT ${PLIMO_PAGE_STAMP}
   BYPRODUCTS ${PLIMO_PAGE_OUTPUTS} ${CMAKE_BINARY_DIR}/plimo.js.gz ${CMAKE_BINARY_DIR}/plimo.wasm.gz
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/make_page.py
-          ${PLIMO_PAGE_SOURCE} ${PLIMO_ASSET_DIR} ${CMAKE_BINARY_DIR}
+          ${PLIMO_PAGE_SOURCE} ${PLIMO_ASSET_DIR} ${CMAKE_BINARY_DIR} ${PLIMO_IDENTITY_TEXT}
   COMMAND ${CMAKE_COMMAND} -E touch ${PLIMO_PAGE_STAMP}
   DEPENDS plimo ${PLIMO_PAGE_SOURCES} ${CMAKE_SOURCE_DIR}/tools/web/make_page.py
-          ${PLIMO_ASSET_DIR}/assets.stamp
+          ${PLIMO_ASSET_DIR}/assets.stamp ${PLIMO_SONG} ${PLIMO_IDENTITY_TEXT}
   COMMENT "Writing the page")
 add_custom_target(page ALL DEPENDS ${PLIMO_PAGE_STAMP} ${PLIMO_SONG})
 

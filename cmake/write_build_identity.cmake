@@ -1,5 +1,8 @@
 # Writes the source that defines the build's identity (src/game/build_identity.h), run at build
-# time: cmake -DROOT=<tree> -DASSETS=<generated assets> -DOUT=<file.cpp> -P write_build_identity.cmake
+# time: cmake -DROOT=<tree> -DASSETS=<generated assets> -DOUT=<file.cpp> [-DTEXT=<file.txt>]
+#             -P write_build_identity.cmake
+# TEXT gets the identity in 16 hex digits as well, for what the build writes besides the program
+# (the browser program's worker names its copy of the game by it).
 #
 # The identity is the first 8 bytes of a SHA-256 over the relative path and SHA-256 of every file
 # under src/ and cmake/ (the game's rules and the compiler flags that decide its arithmetic) and
@@ -42,3 +45,9 @@ const BuildIdentity& buildIdentity() {
 ")
 file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUT}.new")
+if(TEXT)
+  string(SUBSTRING "${digest}" 0 16 hex)
+  file(WRITE "${TEXT}.new" "${hex}\n")
+  file(COPY_FILE "${TEXT}.new" "${TEXT}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${TEXT}.new")
+endif()

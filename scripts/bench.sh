@@ -2,7 +2,8 @@
 # The benchmark report: builds the optimised configuration, runs every benchmark once, measures
 # the peak memory of a 20,000-frame headless run, the size of replays and the CPU time of verifying
 # them, the Linux program's start-up and CPU use in play, the browser program's transfer size,
-# start-up and frame time in headless Chromium, and the competition server's load and fault
+# start-up (also over a phone's network), frame time, touch delay and Lighthouse's verdict in
+# headless Chromium, and the competition server's load and fault
 # figures on the loopback (SQLite and a private PostgreSQL cluster, 1 and 2 worker processes,
 # 200 clients), the site's pages at a million games (PostgreSQL, with and without nginx's
 # micro-cache) and their Lighthouse scores, and writes build/bench/report.md with the ratios of
@@ -29,7 +30,8 @@ echo "== Linux program: start-up and CPU over 30 s of play (with sound)"
 tests/wine/with-pulse.sh -- /usr/bin/python3 scripts/bench_linux.py build/linux/plimo \
   | tee "$out/linux.json"
 echo "== browser program: transfer, start-up and frame time in headless Chromium"
-/usr/bin/python3 scripts/bench_web.py build/web | tee "$out/web.json"
+/usr/bin/python3 scripts/bench_web.py build/web --lighthouse-report "$out/lighthouse.json" \
+  | tee "$out/web.json"
 echo "== competition server: load and faults"
 /usr/bin/python3 scripts/bench_server.py --seconds "${PLIMO_BENCH_SERVER_SECONDS:-10}" \
   | tee "$out/server.json"

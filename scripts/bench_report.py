@@ -14,20 +14,29 @@ from pathlib import Path
 
 BUSY_FRAME_GOAL = 2.5  # a whole busy play frame against SDL2 drawing the typical frame
 VERIFY_GOAL_MS = 50  # the verifier's CPU time per minute of play
-WEB_TRANSFER_GOAL = 1.5 * 1024 * 1024  # the page without the song, as sent
+WEB_TRANSFER_GOAL = 1.5 * 1024 * 1024  # the page and its worker's copy without the song, as sent
 WEB_PASS_GOAL_MS = 2.0  # one main-loop pass of play in Chromium
+WEB_SLOW_PASS_GOAL_MS = 4.0  # the same with Chromium's CPU slowed four times
+WEB_PHONE_TITLE_GOAL_MS = 3000  # navigation to the title over a phone's network
+WEB_FRAME_MS = 40  # a touch is read within a frame of the game
+LIGHTHOUSE_GOALS = {"performance": 0.9, "accessibility": 1.0, "best-practices": 1.0, "seo": 1.0}
 
 
 def web_lines(web: dict) -> list:
-    sent = web["transferBytes"]
+    sent, kept = web["transferBytes"], web["workerBytes"]
 
     def kib(n):
         return f"{n / 1024:.0f} KiB"
 
-    parts = ", ".join(f"`{name}` {kib(n)}" for name, n in sorted(sent.items()) if name != "song.ogg")
+    def met(ok):
+        return "met" if ok else "NOT met"
+
+    parts = ", ".join(f"`{name}` {kib(n)}" for name, n in sorted(sent.items()))
+    kept_parts = ", ".join(f"`{name}` {kib(n)}" for name, n in sorted(kept.items())
+                           if name != "song.ogg")
     files = web["fileBytes"]
     without_song = web["transferWithoutSong"]
-    return [
+    lines = [
         "## Browser program in headless Chromium",
         "",
         "`scripts/bench_web.py`: Debian's Chromium against our server on the loopback, which "
@@ -35,24 +44,62 @@ def web_lines(web: dict) -> list:
         "",
         "| Measure | Figure | Goal |",
         "|---|---|---|",
-        f"| Transfer of a cold load without the song (gzip, headers included) | "
-        f"{kib(without_song)} ({parts}) | < 1.5 MiB: "
-        f"{'met' if without_song < WEB_TRANSFER_GOAL else 'NOT met'} |",
-        f"| The song (`song.ogg`, Ogg Vorbis, fetched once the music starts) | "
-        f"{kib(web['songBytes'])} | |",
+        f"| Transfer of a cold load with the worker's copy, without the song (gzip, headers "
+        f"included) | {kib(without_song)}: the page {kib(sum(sent.values()))} ({parts}); its "
+        f"worker's copy {kib(without_song - sum(sent.values()))} ({kept_parts}) | < 1.5 MiB: "
+        f"{met(without_song < WEB_TRANSFER_GOAL)} |",
+        f"| The song (`song.ogg`, Ogg Vorbis), fetched by the page once the title is drawn and "
+        f"the first key made the sound | {kib(web['songBytes'])}, "
+        f"{web['songAfterTitleMs'] / 1000:.1f} s after the title | after the title: "
+        f"{met(web['songAfterTitleMs'] > 0)} |",
         f"| Files as built | `plimo.wasm` {kib(files['plimo.wasm'])}, `plimo.js` "
         f"{kib(files['plimo.js'])}, `index.html` {kib(files['index.html'])} | |",
         f"| Navigation to the first picture of the title (cold loads, median of "
         f"{len(web['firstTitleRunsMs'])}) | {web['firstTitleMs']:.0f} ms "
         f"({', '.join(f'{t:.0f}' for t in web['firstTitleRunsMs'])}) | |",
+        f"| The same on a phone's screen and network (1.6 Mbit/s down, 150 ms latency; cold "
+        f"loads, median of {len(web['phoneFirstTitleRunsMs'])}) | "
+        f"{web['phoneFirstTitleMs']:.0f} ms "
+        f"({', '.join(f'{t:.0f}' for t in web['phoneFirstTitleRunsMs'])}); nothing of the "
+        f"song before it: {'no' if web['songBeforeTitle'] else 'yes'} | < 3 s: "
+        f"{met(web['phoneFirstTitleMs'] < WEB_PHONE_TITLE_GOAL_MS and not web['songBeforeTitle'])} |",
         f"| One main-loop pass of play, waits left out (`performance.now()`, median of "
         f"{web['passes']}) | {web['passMedianMs']:.2f} ms (95th percentile "
         f"{web['passP95Ms']:.2f} ms) | < {WEB_PASS_GOAL_MS:.0f} ms: "
-        f"{'met' if web['passMedianMs'] < WEB_PASS_GOAL_MS else 'NOT met'} |",
+        f"{met(web['passMedianMs'] < WEB_PASS_GOAL_MS)} |",
+        f"| The same with Chromium's CPU slowed four times (median of {web['slowPasses']}) | "
+        f"{web['slowPassMedianMs']:.2f} ms (95th percentile {web['slowPassP95Ms']:.2f} ms) | "
+        f"< {WEB_SLOW_PASS_GOAL_MS:.0f} ms: {met(web['slowPassMedianMs'] < WEB_SLOW_PASS_GOAL_MS)} |",
+    ]
+    if web.get("touchDelays"):
+        lines.append(
+            f"| From a touch on the controls to the next frame's read of the key state (median "
+            f"of {web['touchDelays']}) | {web['touchDelayMedianMs']:.1f} ms (95th percentile "
+            f"{web['touchDelayP95Ms']:.1f} ms, at most {web['touchDelayMaxMs']:.1f} ms; "
+            f"{web['touchDelaysWithinFrame']} of {web['touchDelays']} within a frame) | within a "
+            f"frame ({WEB_FRAME_MS} ms): {met(web['touchDelayMedianMs'] <= WEB_FRAME_MS)} |")
+    report = web.get("lighthouse")
+    if report:
+        scores = report["scores"]
+        verdict = ", ".join(f"{name} {scores[name]:.2f}" for name in LIGHTHOUSE_GOALS)
+        all_met = all(scores[name] >= goal for name, goal in LIGHTHOUSE_GOALS.items())
+        m = report["metrics"]
+        lines.append(
+            f"| Lighthouse {report['version']} on `/play/`, mobile | {verdict} (first paint "
+            f"{m['first-contentful-paint'] / 1000:.1f} s, largest paint "
+            f"{m['largest-contentful-paint'] / 1000:.1f} s, total blocking time "
+            f"{m['total-blocking-time']:.0f} ms, layout shift "
+            f"{m['cumulative-layout-shift']:.3f}, speed index {m['speed-index'] / 1000:.1f} s; "
+            f"the median of runs scoring {', '.join(f'{r:.2f}' for r in report['runs'])})"
+            f"{'; short of full marks: ' + ', '.join(report['failedAudits']) if report['failedAudits'] else ''}"
+            f" | performance >= 0.9, the others 1.0: {met(all_met)} |")
+    return lines + [
         "",
         "A pass is the frame of the game (update, collisions, drawing), composing the window with "
         "its shell, converting it for the canvas and handing it over (`putImageData`); "
-        "`performance.now()` is coarsened to 0.1 ms in Chromium.",
+        "`performance.now()` is coarsened to 0.1 ms in Chromium. The worker fetches every file "
+        "again past the browser's HTTP cache, so the module crosses the network twice on a "
+        "first visit.",
         "",
     ]
 

@@ -37,6 +37,10 @@ packages=(
   wrk
 )
 
+# npm installs the benchmark's Lighthouse (tools/lighthouse) from npm's registry; a Node.js that
+# brings its own npm (as NodeSource's does) needs no package of Debian's, which would clash with it.
+command -v npm >/dev/null || packages+=(npm)
+
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive

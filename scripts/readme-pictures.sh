@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Refreshes the pictures the README shows (docs/pictures/): the title, play on two layouts and
 # an interlude, drawn by the headless runner from fixed seeds, so they change only when the game
-# or its art does. Builds the native configuration first when its runner is missing.
+# or its art does; and the browser program on a phone's screen in landscape with its touch
+# controls (scripts/phone_picture.py, Chromium), when the browser build is there. Builds the native
+# configuration first when its runner is missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -39,4 +41,7 @@ for line in open(sys.argv[1]):
 print(seen)
 ' "$work/trace.jsonl")
 shot interlude "$frame" --seed 1 --bot
+if [ -f build/web/index.html ]; then
+  /usr/bin/python3 scripts/phone_picture.py build/web "$out/phone-landscape.png"
+fi
 ls -l "$out"

@@ -1,5 +1,6 @@
-"""The browser program's page at /play/: its files with their types, revalidated on every load,
-gzip copies for browsers that take them, and nothing else of the build folder."""
+"""The browser program's page at /play/: its files with their types (the web app manifest as
+application/manifest+json), revalidated on every load (the worker too, so a new build is seen on
+the next visit), gzip copies for browsers that take them, and nothing else of the build folder."""
 
 import gzip
 import os
@@ -10,8 +11,12 @@ from conftest import TEST_KEY
 from plimo_server import ServerConfig, create_app
 
 FILES = {"index.html": b"<!DOCTYPE html><title>page</title>", "page.css": b"main {}",
-         "page.js": b"var page;", "plimo.js": b"var Module;",
-         "plimo.wasm": b"\0asm\1\0\0\0", "song.ogg": b"OggS\0\2", "icon.png": b"\x89PNG"}
+         "page.js": b"var page;", "touch_controls.js": b"var touch;",
+         "text_input.js": b"var typing;", "offline.js": b"var offline;",
+         "sw.js": b"var CACHE;", "plimo.js": b"var Module;",
+         "plimo.wasm": b"\0asm\1\0\0\0", "song.ogg": b"OggS\0\2", "icon.png": b"\x89PNG",
+         "icon-192.png": b"\x89PNG 192", "icon-512.png": b"\x89PNG 512",
+         "manifest.webmanifest": b'{"name": "Plimo"}'}
 
 
 @pytest.fixture
@@ -38,10 +43,17 @@ def client_for(new_database):
     ("/play/", "index.html", "text/html; charset=utf-8"),
     ("/play/page.css", "page.css", "text/css; charset=utf-8"),
     ("/play/page.js", "page.js", "text/javascript; charset=utf-8"),
+    ("/play/touch_controls.js", "touch_controls.js", "text/javascript; charset=utf-8"),
+    ("/play/text_input.js", "text_input.js", "text/javascript; charset=utf-8"),
+    ("/play/offline.js", "offline.js", "text/javascript; charset=utf-8"),
+    ("/play/sw.js", "sw.js", "text/javascript; charset=utf-8"),
     ("/play/plimo.js", "plimo.js", "text/javascript; charset=utf-8"),
     ("/play/plimo.wasm", "plimo.wasm", "application/wasm"),
     ("/play/song.ogg", "song.ogg", "audio/ogg"),
     ("/play/icon.png", "icon.png", "image/png"),
+    ("/play/icon-192.png", "icon-192.png", "image/png"),
+    ("/play/icon-512.png", "icon-512.png", "image/png"),
+    ("/play/manifest.webmanifest", "manifest.webmanifest", "application/manifest+json"),
 ])
 def test_each_file_with_its_type_revalidated_on_every_load(web_folder, client_for, path, name,
                                                            content_type):

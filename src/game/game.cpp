@@ -241,6 +241,9 @@ void Game::titleStep() {
   } else if (startRequested) {
     startRequested = false;
     gameFinished = false;
+    // Play starts as in the first game of a run, its scene holding still for one frame, however
+    // an abandoned game left it (running, or frozen by a hit): a replay starts from a new scene.
+    playScene.freeze(0);
     buildLevel();
     setNextScene(&playScene);
     return;

@@ -317,6 +317,16 @@ void DrawnDialog::onTyped(const std::string& text) {
   keepCursorShown(field);
 }
 
+bool DrawnDialog::typingField(TypingField& out) const {
+  if (focus < 0) return false;
+  const Control& field = controls[size_t(focus)];
+  if (!isField(field) || (field.layout.style & kStyleReadOnly)) return false;
+  out.text = field.text;
+  out.cursor = field.cursor;
+  out.password = (field.layout.style & kStylePassword) != 0;
+  return true;
+}
+
 void DrawnDialog::keepCursorShown(Control& field) const {
   const int32_t visible = std::max((field.w - 6) / ShellFont::kWidth, 1);
   const int32_t cursor = int32_t(field.cursor);

@@ -30,6 +30,20 @@ struct DialogHost {
   std::function<void()> showNow;
 };
 
+// The text field of a dialog that has the keyboard focus and takes typing, as a front end that
+// shows a keyboard of the device's own for it needs to know it: its text and cursor, and whether
+// it is a password.
+struct TypingField {
+  std::string text;  // Latin-1
+  size_t cursor = 0;
+  bool password = false;
+
+  bool operator==(const TypingField& other) const {
+    return text == other.text && cursor == other.cursor && password == other.password;
+  }
+  bool operator!=(const TypingField& other) const { return !(*this == other); }
+};
+
 class DrawnDialog : public DialogView {
  public:
   // The command a Windows dialog gets from Escape and from its close box.
@@ -82,6 +96,9 @@ class DrawnDialog : public DialogView {
   void onPointerButton(bool down, int32_t px, int32_t py);
   // Scrolls the read-only text under the pointer (or the focused one) by lines.
   void onWheel(int32_t lines, int32_t px, int32_t py);
+
+  // The focused field if it takes typing (a single-line field that is not read-only).
+  bool typingField(TypingField& out) const;
 
   void draw(RgbCanvas& canvas) const;
   // The dialog as a JSON object: title, every control's id and text as shown (a password

@@ -61,6 +61,7 @@ void DrawnWindow::runDialog(DrawnDialog& dialog, DialogLogic& logic) {
   overlays.push_back(&dialog);
   logic.open(dialog);
   traceDialog("dialog-open", dialog);
+  followTypingField();
   sys::Clock& clock = sys::use<sys::Clock>();
   // Input is taken every 10 ms so typing keeps up; the window is shown again when input came
   // and otherwise at the game's 25 frames a second, so an open dialog costs little.
@@ -74,6 +75,7 @@ void DrawnWindow::runDialog(DrawnDialog& dialog, DialogLogic& logic) {
       traceDialog("dialog-command", dialog, command);
     }
     if (dialog.ended() || quitFlag) break;
+    followTypingField();
     const uint32_t now = clock.now();
     if (front && (inputSinceShown || now - shownAt >= kDialogRedrawMs)) {
       front->present();
@@ -82,7 +84,17 @@ void DrawnWindow::runDialog(DrawnDialog& dialog, DialogLogic& logic) {
     clock.sleep(10);
   }
   overlays.pop_back();
+  followTypingField();
   traceDialog("dialog-closed", dialog);
+}
+
+void DrawnWindow::followTypingField() {
+  TypingField field;
+  const bool typing = !overlays.empty() && overlays.back()->typingField(field);
+  if (typing == fieldTold && (!typing || field == toldField)) return;
+  fieldTold = typing;
+  toldField = field;
+  if (front) front->typingFieldChanged(typing ? &toldField : nullptr);
 }
 
 sys::MessageAnswer DrawnWindow::askOver(const char* text, const char* caption,

@@ -29,6 +29,10 @@ class DrawnFront {
   virtual void pumpEvents() = 0;
   // Shows the window as it looks now.
   virtual void present() = 0;
+  // The text field that takes typing in the dialog on top changed (its text, its cursor, or the
+  // focus moved to it), or none takes typing any more (nullptr). A front end whose device types
+  // through a keyboard of its own on the screen (a phone's) brings it up for the field here.
+  virtual void typingFieldChanged(const TypingField* field) { (void)field; }
 };
 
 class DrawnWindow : public GameWindowLink {
@@ -99,6 +103,8 @@ class DrawnWindow : public GameWindowLink {
   void record(uint16_t command);
   uint32_t captionSignature();
   void traceDialog(const char* event, const DrawnDialog& dialog, int32_t command = -1);
+  // Tells the front end when the field that takes typing in the dialog on top changed.
+  void followTypingField();
 
   Image* screen;
   MouseDevice* mouse;
@@ -113,6 +119,9 @@ class DrawnWindow : public GameWindowLink {
   Palette* wantedPalette = nullptr;
   DrawnFront* front = nullptr;
   std::vector<DrawnDialog*> overlays;
+  // The field that takes typing as the front end was last told of it.
+  TypingField toldField;
+  bool fieldTold = false;
   void* pressedButton = nullptr;
   int32_t pointerX = 0, pointerY = 0;
   uint16_t pendingCommand = 0;

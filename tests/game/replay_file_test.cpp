@@ -109,6 +109,17 @@ TEST_F(ReplayFileTest, GamesSteeredThroughTheShellReplayToo) {
          return frame == 300;
        },
        0},
+      // The next game's play scene must not start in the state the abandoned one left it in.
+      {"F1 while play runs, not held still by a hit",
+       [pressed = false](HeadlessSession& s, uint32_t frame) mutable {
+         const Game& g = s.game();
+         const bool now =
+             !pressed && frame > 60 && g.currentScene() == &g.playScene && !g.playScene.isFrozen();
+         s.keys().set(Key::F1, now);
+         pressed = pressed || now;
+         return now;
+       },
+       0},
       {"the menu's Start game in place of Space",
        [](HeadlessSession& s, uint32_t frame) {
          if (frame < 5) {

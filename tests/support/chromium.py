@@ -70,12 +70,22 @@ class Chromium:
             raise AssertionError("Chromium did not open its DevTools port")
         self.port = int(lines[0])
 
+    def targets(self):
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port) as answer:
+            return json.load(answer)
+
     def page(self):
         """The page the browser opened with, to drive."""
-        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port) as answer:
-            targets = json.load(answer)
-        page = next(t for t in targets if t["type"] == "page")
+        page = next(t for t in self.targets() if t["type"] == "page")
         return Page(page["webSocketDebuggerUrl"])
+
+    def service_worker(self, address):
+        """The service worker whose script is at that address, to run JavaScript in; None while
+        there is none."""
+        for target in self.targets():
+            if target["type"] == "service_worker" and target["url"] == address:
+                return Page(target["webSocketDebuggerUrl"], page=False)
+        return None
 
     def close(self):
         if self.process.poll() is None:
@@ -96,11 +106,12 @@ class PageError(AssertionError):
 class Page:
     """A page over its DevTools connection."""
 
-    def __init__(self, url):
+    def __init__(self, url, page=True):
         self.socket = websocket.create_connection(url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.events = []
-        self.send("Page.enable")
+        if page:
+            self.send("Page.enable")
         self.send("Runtime.enable")
         # The browser's own messages, among them every Content-Security-Policy violation.
         self.send("Log.enable")
@@ -195,6 +206,28 @@ class Page:
                 params.update(button=button, clickCount=1)
             self.send("Input.dispatchMouseEvent", **params)
             time.sleep(0.03)
+
+    def touch(self, kind, points):
+        """A touch event of the page's touch screen, fingers as {id: (x, y)} in CSS pixels:
+        touchStart and touchMove give every finger down after it (a new id lands), touchEnd the
+        fingers lifted (none: all of them), touchCancel none (every touch is cancelled)."""
+        self.send("Input.dispatchTouchEvent", type=kind,
+                  touchPoints=[{"x": x, "y": y, "id": finger, "radiusX": 4, "radiusY": 4,
+                                "force": 1} for finger, (x, y) in points.items()])
+
+    def emulate_phone(self, width, height, scale=3):
+        """A phone's screen of width x height CSS pixels (landscape when wider than high) with
+        several touch points and no mouse; None, None: the desktop's screen and mouse again."""
+        if width is None:
+            self.send("Emulation.clearDeviceMetricsOverride")
+            self.send("Emulation.setTouchEmulationEnabled", enabled=False)
+            return
+        landscape = width > height
+        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=scale, mobile=True,
+                  screenOrientation={"type": "landscapePrimary" if landscape
+                                     else "portraitPrimary", "angle": 90 if landscape else 0})
+        self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
     def screenshot(self, path):
         data = self.send("Page.captureScreenshot", format="png")["data"]

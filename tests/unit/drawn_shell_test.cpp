@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "../support/fake_clock.h"
+#include "engine/key_sample.h"
 #include "engine/mouse_device.h"
 #include "gfx/image.h"
 #include "online_dialog_ids.h"
@@ -15,6 +18,7 @@
 #include "shell/command_keys.h"
 #include "shell/drawn_dialog.h"
 #include "shell/drawn_window.h"
+#include "shell/held_key_routing.h"
 #include "shell/key_routing.h"
 #include "shell/menu_strip.h"
 #include "shell/shell_font.h"
@@ -256,18 +260,26 @@ TEST(CommandKeysTest, EveryMenuCommandHasAKeyThatGivesItAndALabel) {
   for (uint16_t command : {CMD_NEW_GAME, CMD_START_GAME}) EXPECT_STRNE(keyLabelOf(command), "");
 }
 
+// A drawn window over a screen of the picture's size, its shell (font, menu) loaded.
+struct LoadedWindow {
+  Image screen;
+  MouseDevice mouse;
+  DrawnWindow window{&screen, &mouse};
+  LoadedWindow() {
+    layoutBytes(IDR_MAIN_MENU);  // the asset folder as the resources
+    screen.create(DrawnWindow::kPictureWidth, DrawnWindow::kPictureHeight);
+    EXPECT_TRUE(window.loadShell(IDR_MAIN_MENU));
+  }
+};
+
 std::vector<std::pair<int, bool>> gameHeard;
 void hearGameKey(int virtualKey, bool down) {
   gameHeard.push_back({virtualKey, down});
 }
 
 TEST(KeyRoutingTest, TheGameHearsItsKeysWhenNothingElseHasThemAndAltAloneOpensTheMenu) {
-  layoutBytes(IDR_MAIN_MENU);  // the asset folder as the resources
-  Image screen;
-  screen.create(DrawnWindow::kPictureWidth, DrawnWindow::kPictureHeight);
-  MouseDevice mouse;
-  DrawnWindow window(&screen, &mouse);
-  ASSERT_TRUE(window.loadShell(IDR_MAIN_MENU));
+  LoadedWindow loaded;
+  DrawnWindow& window = loaded.window;
   gameHeard.clear();
   KeyRouting keys(window, hearGameKey);
   const ShellKeyEvent none;
@@ -295,6 +307,95 @@ TEST(KeyRoutingTest, TheGameHearsItsKeysWhenNothingElseHasThemAndAltAloneOpensTh
   EXPECT_EQ(gameHeard,
             (std::vector<std::pair<int, bool>>{
                 {sys::kKeySpace, true}, {sys::kKeySpace, false}, {sys::kKeyLeft, false}}));
+}
+
+TEST(HeldKeyRoutingTest, TheGameHearsNewKeysOnlyWhileTheShellHasNoneAndLettingGoAlwaysReaches) {
+  LoadedWindow loaded;
+  DrawnWindow& window = loaded.window;
+  uint32_t heard = 0;
+  std::vector<ShellKey> shellHeard;
+  HeldKeyRouting touch(
+      window, [&](uint32_t mask) { heard = mask; },
+      [&](const ShellKeyEvent& event) {
+        shellHeard.push_back(event.key);
+        window.key(event);
+      });
+  // Nothing else has the keys: walking while firing, one let go, the other still held.
+  touch.held(KeyBitLeft);
+  touch.held(KeyBitLeft | KeyBitSpace);
+  EXPECT_EQ(heard, uint32_t(KeyBitLeft | KeyBitSpace));
+  touch.held(KeyBitSpace);
+  EXPECT_EQ(heard, uint32_t(KeyBitSpace));
+  EXPECT_TRUE(shellHeard.empty());
+  // With the menu open (F10 from the keyboard) a newly held key walks it; the fire the game heard
+  // stays held for it until let go, and keys taken by the menu never reach the game.
+  window.key(keyOf(ShellKey::F10));
+  ASSERT_FALSE(window.gameHearsKeys());
+  touch.held(KeyBitSpace | KeyBitDown);
+  EXPECT_EQ(heard, uint32_t(KeyBitSpace));
+  touch.held(KeyBitDown);
+  EXPECT_EQ(heard, 0u);
+  touch.held(0);
+  // Enter picks the item the menu shows ("New game"): the menu closes and gives its command.
+  touch.held(KeyBitEnter);
+  EXPECT_EQ(shellHeard, (std::vector<ShellKey>{ShellKey::Down, ShellKey::Enter}));
+  EXPECT_TRUE(window.gameHearsKeys());
+  EXPECT_EQ(window.takeCommand(), CMD_NEW_GAME);
+  // Enter, taken by the menu and still held, is not the game's until it is held anew.
+  touch.held(KeyBitEnter | KeyBitRight);
+  EXPECT_EQ(heard, uint32_t(KeyBitRight));
+  touch.held(0);
+  touch.held(KeyBitEnter);
+  EXPECT_EQ(heard, uint32_t(KeyBitEnter));
+  EXPECT_EQ(touch.heldNow(), uint32_t(KeyBitEnter));
+}
+
+// A front end that plays a script of input, one step at each pump of a dialog's loop, and keeps
+// what it was told of the field that takes typing.
+class ScriptedFront : public DrawnFront {
+ public:
+  void pumpEvents() override {
+    if (step < script.size()) script[step++]();
+  }
+  void present() override {}
+  void typingFieldChanged(const TypingField* field) override {
+    told.push_back(field ? (field->password ? "password:" : "text:") + field->text + "@" +
+                               std::to_string(field->cursor)
+                         : "none");
+  }
+  std::vector<std::function<void()>> script;
+  size_t step = 0;
+  std::vector<std::string> told;
+};
+
+TEST(DrawnWindowTest, TheFrontEndIsToldOfTheFieldThatTakesTypingUntilTheDialogCloses) {
+  const std::vector<uint8_t> bytes = layoutBytes(IDD_REGISTRATION);
+  DialogLayout layout;
+  ASSERT_TRUE(parseDialogLayout(bytes.data(), uint32_t(bytes.size()), layout));
+  FakeClock clock;
+  LoadedWindow loaded;
+  DrawnWindow& window = loaded.window;
+  ScriptedFront front;
+  window.attachFront(&front);
+  DrawnDialog dialog(layout, window.shellFont(), window.dialogHost());
+  struct EndsOnOk : DialogLogic {
+    void open(DialogView& view) override { view.setItemText(IDC_REG_USER_NAME, "anna"); }
+    void command(DialogView& view, int32_t id) override {
+      if (id == 1) view.end();
+    }
+  } logic;
+  front.script = {[&] { window.typed("@x"); },
+                  [&] { window.key(keyOf(ShellKey::Home)); },
+                  [&] { window.key(keyOf(ShellKey::Tab)); },
+                  [&] { window.typed("pw"); },
+                  [&] {},                                     // nothing changed: nothing told
+                  [&] { window.key(keyOf(ShellKey::Tab)); },  // to OK, which takes no typing
+                  [&] { window.key(keyOf(ShellKey::Tab, true)); },
+                  [&] { window.key(keyOf(ShellKey::Enter)); }};
+  window.runDialog(dialog, logic);
+  EXPECT_EQ(front.told, (std::vector<std::string>{"text:anna@4", "text:anna@x@6", "text:anna@x@0",
+                                                  "password:@0", "password:pw@2", "none",
+                                                  "password:pw@2", "none"}));
 }
 
 TEST(WrapTextTest, LinesBreakAtLineFeedsAndBetweenWords) {

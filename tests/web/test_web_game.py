@@ -103,8 +103,9 @@ class WebSoundTest(WebTestCase):
 
     def test_the_audio_context_runs_effects_play_and_the_switches_hold(self):
         self.wait_scene("title")
-        self.assertEqual(self.audio()["state"], "running")
+        # The context is made on the first key, and runs at once.
         self.start_play()
+        self.assertEqual(self.audio()["state"], "running")
         # The song (rendered from the game's MIDI file) plays while music is on.
         self.assertTrue(wait_until(lambda: self.audio()["songPlaying"], timeout=15))
         started = self.audio()["effectsStarted"]
@@ -194,9 +195,12 @@ class WebSoundTest(WebTestCase):
 
 class WebSilentUntilAskedTest(WebTestCase):
     def test_the_page_sounds_only_after_the_first_key(self):
-        # Without a gesture the browser keeps the context suspended; the first key resumes it.
+        # No context before the player's first gesture (making one would only open the device to
+        # keep it suspended), and no song fetched; the first key makes it, and it runs.
         self.wait_scene("title")
-        self.assertEqual(self.page.evaluate("window.plimo.audio().state"), "suspended")
+        time.sleep(1)
+        audio = self.page.evaluate("window.plimo.audio()")
+        self.assertEqual((audio["state"], audio["songLoaded"]), ("none", False))
         self.page.key("Right", 80)
         self.assertTrue(wait_until(
             lambda: self.page.evaluate("window.plimo.audio().state") == "running", timeout=5))

@@ -7,18 +7,13 @@ runner, finds the same score, and the page plays it again for anyone at /play/?r
 import time
 import unittest
 
-from web_harness import MEMBER, PASSWORD, RUNNER, WebTestCase, wait_until
+from web_harness import MEMBER, PASSWORD, RECORD_TABS, RUNNER, WebTestCase, wait_until
 
 IDOK = 1
 IDC_QUESTION_YES = 6
 IDC_REG_USER_NAME, IDC_REG_PASSWORD = 1003, 1004
 LAST_LOGIN_ITEM = "SOFTWARE\\nimbari\\Plimo_Adventures\\lastLogin"
 ID_ITEM = "SOFTWARE\\nim-bari\\ComputerID\\ID"
-# The page's window.open, recorded instead of opening a tab the test cannot follow.
-RECORD_TABS = """window.open = function(address) {
-  window.plimoOpened = (window.plimoOpened || []).concat([address]);
-  return {};
-};"""
 
 
 def identity_text(hex_bytes):
@@ -77,11 +72,7 @@ class WebRegistrationTest(WebTestCase):
             self.assertNotIn(PASSWORD, name + value)
         self.assertNotIn(PASSWORD, str(self.trace()))
 
-        marked = wait_until(lambda: self.server.registrations()[0]["verification"] != "pending",
-                            timeout=120, interval=0.5)
-        self.assertTrue(marked, "the verifier did not mark the registration")
-        row = self.server.registrations()[0]
-        self.assertEqual((row["verification"], row["verification_reason"]), ("verified", None))
+        row = self.assert_verified()
         # Watched in the page in its own time, to the same game over.
         self.page.navigate("%s/play/?replay=%d" % (self.server.address, row["id"]))
         self.page.wait("window.plimo.started || window.plimo.error", timeout=60)

@@ -35,6 +35,11 @@ ASSETS = os.environ.get("PLIMO_ASSETS", os.path.join(REPO, "build", "native", "a
 WEB_DIR = os.environ.get("PLIMO_WEB_DIR", os.path.join(REPO, "build", "web"))
 RUNNER = os.environ.get("PLIMO_HEADLESS_RUNNER",
                         os.path.join(REPO, "build", "native", "plimo_headless"))
+# The page's window.open, recorded instead of opening a tab the test cannot follow.
+RECORD_TABS = """window.open = function(address) {
+  window.plimoOpened = (window.plimoOpened || []).concat([address]);
+  return {};
+};"""
 # Sprite kinds in the game's trace.
 HERO, HARPOON = 1, 2
 KEYS = {"space": "Space", "right": "Right"}
@@ -134,6 +139,15 @@ class WebTestCase(ShellTraceReader, GamePlayer, unittest.TestCase):
 
     def hold(self, key, hold_ms):
         self.page.key(KEYS[key], hold_ms)
+
+    def assert_verified(self, timeout=120):
+        """The server's verifier, playing the one registration's replay, finds its score."""
+        marked = wait_until(lambda: self.server.registrations()[0]["verification"] != "pending",
+                            timeout=timeout, interval=0.5)
+        self.assertTrue(marked, "the verifier did not mark the registration")
+        row = self.server.registrations()[0]
+        self.assertEqual((row["verification"], row["verification_reason"]), ("verified", None))
+        return row
 
     def local_storage(self):
         return self.page.evaluate(

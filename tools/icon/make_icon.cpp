@@ -1,6 +1,8 @@
 // Draws the program icon (a glossy red bubble pierced by a harpoon, as in the game) and writes it
 // as a .ico file
-// with 16 x 16, 32 x 32 and 48 x 48 images, 32 bits per pixel with alpha and an AND mask.
+// with 16 x 16, 32 x 32 and 48 x 48 images, 32 bits per pixel with alpha and an AND mask; with a
+// PNG folder, the same pictures as PNG files, and the drawing at 192 and 512 pixels for the
+// browser program's home-screen icons.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -141,6 +143,13 @@ int main(int argc, char** argv) {
     if (argc == 3 && !writePngWithAlpha(std::string(argv[2]) + "/icon_341_" + std::to_string(s) +
                                             ".png",
                                         s, s, rgba))
+      return 1;
+  }
+  // Drawn anew at the sizes a phone's home screen takes, not scaled up from a small one.
+  for (int s : {192, 512}) {
+    if (argc == 3 &&
+        !writePngWithAlpha(std::string(argv[2]) + "/icon_341_" + std::to_string(s) + ".png", s, s,
+                           renderRgba(s)))
       return 1;
   }
   std::vector<uint8_t> file = {0, 0, 1, 0, uint8_t(images.size()), 0};

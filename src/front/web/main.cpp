@@ -9,8 +9,12 @@
 
 #include "app/drawn_program.h"
 #include "app/program_steps.h"
+#include "front/web/text_input.h"
+#include "front/web/touch_keys.h"
 #include "front/web/watch_replay.h"
 #include "front/web/web_display.h"
+#include "sys/clock.h"
+#include "sys/web/paced_resources.h"
 #include "sys/web/web_clock.h"
 
 namespace {
@@ -47,6 +51,11 @@ const char* onBeforeUnload(int, const void*, void*) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The module's own start (compiled, instantiated, its runtime set up) and the program's reach
+  // the browser as tasks of their own; and the program's start-up, which decodes every picture
+  // and sound in one go, in short ones, as its resources are looked up.
+  sys::use<sys::Clock>().sleep(0);
+  sys::install<sys::Resources>(&sys::pacedResources());
   // A recorded game to watch (/play/?replay=<id>): the page hands it over as a file.
   if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) {
     const int code = watchReplayWeb(argv[2]);
@@ -60,6 +69,9 @@ int main(int argc, char** argv) {
     if (!display.open()) {
       code = 1;
     } else {
+      // The page's touch controls and its text input for the phone's keyboard.
+      TouchKeys touch(display);
+      attachTextInput(&display);
       program.start(display);
       emscripten_set_visibilitychange_callback(nullptr, false, onVisibilityChange);
       emscripten_set_beforeunload_callback(nullptr, onBeforeUnload);
@@ -69,6 +81,7 @@ int main(int argc, char** argv) {
         if (!program.runPass()) break;
         web_note_pass(emscripten_get_now() - start - (sys::webMsWaited() - waitedBefore));
       }
+      attachTextInput(nullptr);
     }
   }
   web_program_ended(code);

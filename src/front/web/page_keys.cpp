@@ -30,15 +30,31 @@ const Named kNamedKeys[] = {
     {"Delete", ShellKey::Delete},
 };
 
+// The character that starts at p in UTF-8 text ending at end, and p moved past it; -1 for a byte
+// that starts none (p moved past that byte).
+long nextCharacter(const unsigned char*& p, const unsigned char* end) {
+  const unsigned char lead = *p++;
+  int more = lead < 0x80             ? 0
+             : (lead & 0xE0) == 0xC0 ? 1
+             : (lead & 0xF0) == 0xE0 ? 2
+             : (lead & 0xF8) == 0xF0 ? 3
+                                     : -1;
+  if (more < 0) return -1;
+  long c = more == 0 ? lead : lead & (0x3F >> more);
+  for (; more > 0; --more) {
+    if (p == end || (*p & 0xC0) != 0x80) return -1;
+    c = c << 6 | (*p++ & 0x3F);
+  }
+  return c;
+}
+
 // The one Unicode character the UTF-8 text holds; -1 when it is not exactly one.
 long singleCharacter(const std::string& utf8) {
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.c_str());
-  if (utf8.size() == 1 && p[0] < 0x80) return p[0];
-  if (utf8.size() == 2 && (p[0] & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80)
-    return long(p[0] & 0x1F) << 6 | long(p[1] & 0x3F);
-  if (utf8.size() == 3 && (p[0] & 0xF0) == 0xE0) return 0x800;    // beyond Latin-1
-  if (utf8.size() == 4 && (p[0] & 0xF8) == 0xF0) return 0x10000;  // beyond Latin-1
-  return -1;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* end = p + utf8.size();
+  if (p == end) return -1;
+  const long c = nextCharacter(p, end);
+  return p == end ? c : -1;
 }
 
 }  // namespace
@@ -85,6 +101,17 @@ std::string typedTextOf(const PageKey& key) {
   const long c = singleCharacter(key.key);
   if (c < 0x20 || c == 0x7F || c > 0xFF) return "";
   return std::string(1, char(c));
+}
+
+std::string latin1Of(const std::string& utf8) {
+  std::string out;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* end = p + utf8.size();
+  while (p != end) {
+    const long c = nextCharacter(p, end);
+    if (c >= 0 && c <= 0xFF) out += char(c);
+  }
+  return out;
 }
 
 bool claimsKey(const PageKey& key) {

@@ -22,6 +22,9 @@ ShellKeyEvent shellKeyOf(const PageKey& key);
 // (a named key, a shortcut with Ctrl or Alt alone, a character beyond Latin-1). Ctrl with Alt
 // together is AltGr on some systems, which types.
 std::string typedTextOf(const PageKey& key);
+// UTF-8 text (what a text input of the page holds) in the game's Latin-1: characters beyond it,
+// and bytes that are no UTF-8, are left out.
+std::string latin1Of(const std::string& utf8);
 // Whether the page should keep the browser from acting on the key itself (scrolling on the arrows
 // and Space, its own use of F1, Tab or Backspace): every key the game or the shell uses, and
 // every key that types; shortcuts of the browser that the shell does not use are left alone.

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
+#include "front/web/text_input.h"
 #include "shell/shell_trace.h"
-#include "sys/clock.h"
 #include "sys/drawn/event_keys.h"
 #include "sys/web/web_clock.h"
 
@@ -28,12 +28,16 @@ EM_JS(int, web_canvas_open, (int width, int height), {
 });
 
 // Shows the pixels (r, g, b, a bytes) on the canvas. The page notes when it first showed a
-// picture the game drew (the title), for its start-up figure.
+// picture the game drew (the title), for its start-up figure, and tells whoever waits for it
+// (what may load only after the title: the song, the offline copy).
 EM_JS(void, web_canvas_show, (const void* pixels, int width, int height, int gameDrawn), {
   var shown = Module["plimoCanvas"];
   var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
   shown.context.putImageData(new ImageData(bytes, width, height), 0, 0);
-  if (gameDrawn && !Module["plimoFirstPicture"]) Module["plimoFirstPicture"] = performance.now();
+  if (gameDrawn && !Module["plimoFirstPicture"]) {
+    Module["plimoFirstPicture"] = performance.now();
+    window.dispatchEvent(new Event("plimo-first-picture"));
+  }
 });
 
 // A point of the page (client coordinates) as a point of the canvas's picture.
@@ -77,10 +81,6 @@ EM_JS(int, web_full_screen_active, (), {
   return document.fullscreenElement || Module["plimoFullScreenPending"] ? 1 : 0;
 });
 // clang-format on
-
-// The browser's events come while the main loop waits; a pass that has not waited for this long
-// (the game late frame after frame) waits a moment, so the page stays responsive.
-constexpr double kLongestWithoutWaitMs = 100;
 
 WebDisplay* display(void* user) {
   return static_cast<WebDisplay*>(user);
@@ -179,7 +179,9 @@ bool WebDisplay::open() {
 }
 
 void WebDisplay::pumpEvents() {
-  if (sys::webMsSinceWait() > kLongestWithoutWaitMs) sys::use<sys::Clock>().sleep(0);
+  // The browser's events come while the main loop waits; a pass that has not waited for a while
+  // (the game late frame after frame) waits a moment, so the page stays responsive.
+  sys::webYieldWhenBusy();
   // Handling an event may open nothing that waits (dialogs open in the main loop's own steps),
   // so the list does not change while it is read; events of the next wait go to a fresh one.
   std::vector<PageEvent> taken;
@@ -218,7 +220,17 @@ void WebDisplay::handle(const PageEvent& event) {
       sys::reportWindowInFront(false);
       sys::releaseAllKeys();
       break;
+    case PageEvent::ShellKeyPress:
+      window.key(event.shellKey);
+      break;
+    case PageEvent::Typed:
+      window.typed(event.text);
+      break;
   }
+}
+
+void WebDisplay::typingFieldChanged(const TypingField* field) {
+  showTypingField(field);
 }
 
 void WebDisplay::followFullScreenWish() {
@@ -243,6 +255,9 @@ void WebDisplay::followFullScreenWish() {
 }
 
 void WebDisplay::present() {
+  // A frame that took long (the first ones, compiled by the browser as they first run) and its
+  // picture go to the browser as two tasks.
+  sys::webYieldWhenBusy();
   followFullScreenWish();
   const RgbCanvas& canvas = window.compose();
   // 0xAARRGGBB words as the page wants them: bytes r, g, b, a (the words lie little-endian).

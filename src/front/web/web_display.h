@@ -28,12 +28,27 @@ class WebDisplay : public DrawnFront {
   void pumpEvents() override;
   // Follows the full-screen wish, then shows the composed canvas.
   void present() override;
+  // Focuses the page's hidden text input for the field, or lets it go (text_input.h).
+  void typingFieldChanged(const TypingField* field) override;
 
   // An event as the page's handlers receive it, kept until the next pump.
   struct PageEvent {
-    enum Kind { KeyDown, KeyUp, PointerMove, PointerDown, PointerUp, Wheel, Focus, Blur };
+    enum Kind {
+      KeyDown,
+      KeyUp,
+      PointerMove,
+      PointerDown,
+      PointerUp,
+      Wheel,
+      Focus,
+      Blur,
+      ShellKeyPress,  // a key for the shell alone: the page's own controls, the menu by touch
+      Typed,          // text typed into the page's hidden text input
+    };
     Kind kind = KeyDown;
     PageKey key;
+    ShellKeyEvent shellKey;
+    std::string text;      // Latin-1
     int32_t x = 0, y = 0;  // canvas position
     int32_t button = 0;    // 1 left, 2 right
     int32_t lines = 0;     // wheel: lines down

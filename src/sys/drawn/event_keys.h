@@ -31,5 +31,8 @@ void reportWindowInFront(bool inFront);
 // Lets every key go, the keyboard's and every source's, as when the window loses the focus with
 // keys held; a source that still holds its keys reports them again.
 void releaseAllKeys();
+// The game keys down now, from the keyboard or any source, as a held-key mask (what the page's
+// tests read of the key state; it answers without taking a press).
+uint32_t heldKeys();
 
 }  // namespace sys

@@ -33,6 +33,12 @@ class EventKeys : public KeyState {
     held_[index] = mask;
   }
   void setInFront(bool inFront) { inFront_ = inFront; }
+  uint32_t heldMask() const {
+    uint32_t mask = 0;
+    for (int i = 0; i < kHeldKeyCount; ++i)
+      if (down_[kHeldKeyOrder[i]] || heldBySource(kHeldKeyOrder[i])) mask |= 1u << i;
+    return mask;
+  }
   void releaseAll() {
     for (bool& d : down_) d = false;
     for (uint32_t& h : held_) h = 0;
@@ -74,6 +80,10 @@ void reportWindowInFront(bool inFront) {
 
 void releaseAllKeys() {
   keys().releaseAll();
+}
+
+uint32_t heldKeys() {
+  return keys().heldMask();
 }
 
 template <>

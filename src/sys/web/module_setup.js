@@ -3,9 +3,12 @@
 Module["preRun"] = Module["preRun"] || [];
 
 // The module's bytes as the program's file (/plimo.wasm), which the registration measures as the
-// other programs measure their executable: the page fetched them itself (Module.wasmBinary).
+// other programs measure their executable: the page read them itself (Module.wasmBinary). The
+// file takes the page's bytes as they are (no copy of a megabyte at start-up); nothing writes it.
 Module["preRun"].push(function() {
-  if (Module["wasmBinary"]) FS.writeFile("/plimo.wasm", new Uint8Array(Module["wasmBinary"]));
+  if (Module["wasmBinary"]) {
+    FS.createDataFile("/", "plimo.wasm", new Uint8Array(Module["wasmBinary"]), true, false, true);
+  }
 });
 
 // A recorded game the page fetched to be watched (Module.plimoReplay, bytes), as the file its

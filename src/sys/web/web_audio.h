@@ -5,7 +5,8 @@
 #include <cstdint>
 
 extern "C" {
-// 1 when the page has an audio context (made on first use), 0 where the browser has none.
+// 1 when the page has Web Audio, 0 where the browser has none. The context itself is made on the
+// player's first key, click or touch: what is played before that is not heard.
 int web_audio_open();
 // A decoded buffer of interleaved PCM samples; its number, or -1 when it cannot be made.
 int web_audio_make_sound(int channels, int rate, int bits, const uint8_t* samples, int frames);

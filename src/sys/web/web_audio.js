@@ -1,11 +1,18 @@
 // The page's sound, for the back ends of the sound output and the MIDI stream seams: one Web Audio
 // context with a master bus, the effects as voices of decoded buffers with a gain per ear, and the
 // song as audio rendered when the program was built, looped. Browsers let a page sound only after
-// the user did something, so the context is resumed on the first key or click.
+// the player did something, and on phones only at the end of a touch (its start is no gesture they
+// accept), so the context is made, or resumed, on the player's key, click or lifted finger, and
+// those stay armed until it actually runs. Nothing is made before: making a context opens the
+// device's audio output, which may take the main thread for a long moment at start-up. The
+// effects' samples wait in plain arrays until then, and the song is fetched only once the title
+// has been drawn and the context runs (it is heard no earlier).
 // The master bus goes to the output through a limiter, as in the Linux program: effects over the
 // song add up past full scale, where the output would clip.
 mergeInto(LibraryManager.library, {
   $plimoAudio: {
+    available: false,
+    armed: false,
     context: null,
     master: null,
     output: null,
@@ -16,11 +23,35 @@ mergeInto(LibraryManager.library, {
     song: {url: "song.ogg", buffer: null, loading: false, failed: false, wanted: false,
            loopSeconds: 0, askedAt: 0, source: null},
 
-    // The context, made on first use; null where the browser has no Web Audio.
+    // Whether the browser has Web Audio; arms the gestures that make the context.
     open: function() {
+      if (plimoAudio.armed) return plimoAudio.available;
+      plimoAudio.armed = true;
+      plimoAudio.available = !!(window.AudioContext || window.webkitAudioContext);
+      if (!plimoAudio.available) return false;
+      if (Module["plimoSongUrl"]) plimoAudio.song.url = Module["plimoSongUrl"];
+      Module["plimoAudio"] = plimoAudio;
+      var unlock = function() {
+        var context = plimoAudio.start();
+        if (context && context.state !== "running") context.resume().catch(function() {});
+      };
+      plimoAudio.disarm = function() {
+        plimoAudio.gestures.forEach(function(type) {
+          window.removeEventListener(type, unlock, true);
+        });
+      };
+      plimoAudio.gestures.forEach(function(type) { window.addEventListener(type, unlock, true); });
+      return true;
+    },
+
+    // What browsers take as the player's word to sound: a key, a click, a finger lifted.
+    gestures: ["keydown", "mousedown", "pointerup", "touchend", "click"],
+    disarm: function() {},
+
+    // The context, made on the first gesture; null where it cannot be made.
+    start: function() {
       if (plimoAudio.context) return plimoAudio.context;
       var Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return null;
       var context;
       try {
         context = new Context();
@@ -35,15 +66,19 @@ mergeInto(LibraryManager.library, {
       plimoAudio.analyser = context.createAnalyser();
       plimoAudio.analyser.fftSize = 2048;
       plimoAudio.output.connect(plimoAudio.analyser);
-      var resume = function() {
-        if (context.state !== "running") context.resume().catch(function() {});
+      var running = function() {
+        if (context.state !== "running") return;
+        plimoAudio.disarm();
+        plimoAudio.loadSong();
       };
-      ["keydown", "mousedown", "pointerdown", "touchstart"].forEach(function(type) {
-        window.addEventListener(type, resume, true);
-      });
-      if (Module["plimoSongUrl"]) plimoAudio.song.url = Module["plimoSongUrl"];
-      Module["plimoAudio"] = plimoAudio;
+      context.addEventListener("statechange", running);
+      running();
       return context;
+    },
+
+    // Whether sound may be played now.
+    running: function() {
+      return !!plimoAudio.context && plimoAudio.context.state === "running";
     },
 
     // The input's sum kept below full scale; the node that carries it. The browser's compressor
@@ -99,9 +134,10 @@ mergeInto(LibraryManager.library, {
       return hundredths <= -10000 ? 0 : Math.pow(10, hundredths / 2000);
     },
 
+    // The song, once it is wanted, decoded and may sound.
     songWanted: function() {
       var song = plimoAudio.song;
-      if (!song.wanted || song.source || !song.buffer) return;
+      if (!song.wanted || song.source || !song.buffer || !plimoAudio.running()) return;
       var context = plimoAudio.context;
       var source = context.createBufferSource();
       source.buffer = song.buffer;
@@ -117,9 +153,16 @@ mergeInto(LibraryManager.library, {
       song.source = source;
     },
 
+    // Fetches and decodes the song once it is wanted, the title has been drawn (it must not take
+    // the network from the module and the page) and the context runs (it is heard no earlier).
     loadSong: function() {
       var song = plimoAudio.song;
-      if (song.buffer || song.loading || song.failed) return;
+      if (!song.wanted || song.buffer || song.loading || song.failed) return;
+      if (!plimoAudio.running()) return;
+      if (!Module["plimoFirstPicture"]) {
+        window.addEventListener("plimo-first-picture", plimoAudio.loadSong, {once: true});
+        return;
+      }
       song.loading = true;
       fetch(song.url, {credentials: "same-origin"}).then(function(response) {
         if (!response.ok) throw new Error("HTTP " + response.status);
@@ -138,6 +181,39 @@ mergeInto(LibraryManager.library, {
         err("plimo: the song cannot be played: " + e);
       });
     },
+
+    // A voice's nodes, made once the context exists: a gain for each ear into the master bus.
+    wire: function(voice) {
+      if (voice.left || !plimoAudio.context) return;
+      var context = plimoAudio.context;
+      voice.merger = context.createChannelMerger(2);
+      voice.left = context.createGain();
+      voice.right = context.createGain();
+      voice.left.connect(voice.merger, 0, 0);
+      voice.right.connect(voice.merger, 0, 1);
+      voice.merger.connect(plimoAudio.master);
+      plimoAudio.levels(voice);
+    },
+
+    levels: function(voice) {
+      if (!voice.left) return;
+      var gain = plimoAudio.gainOf(voice.volume);
+      voice.left.gain.value = gain * (voice.pan > 0 ? plimoAudio.gainOf(-voice.pan) : 1);
+      voice.right.gain.value = gain * (voice.pan < 0 ? plimoAudio.gainOf(voice.pan) : 1);
+    },
+
+    // A sound's audio buffer, made from its samples on its first play.
+    buffer: function(sound) {
+      if (!sound.buffer) {
+        sound.buffer = plimoAudio.context.createBuffer(sound.channels.length, sound.frames,
+                                                       sound.rate);
+        sound.channels.forEach(function(samples, c) {
+          sound.buffer.getChannelData(c).set(samples);
+        });
+        sound.channels = null;
+      }
+      return sound.buffer;
+    },
   },
 
   web_audio_open__deps: ["$plimoAudio"],
@@ -145,41 +221,34 @@ mergeInto(LibraryManager.library, {
     return plimoAudio.open() ? 1 : 0;
   },
 
-  // A decoded buffer of PCM samples (8-bit unsigned or 16-bit signed, interleaved); its number,
-  // or -1 when the browser refuses the format.
+  // A sound of PCM samples (8-bit unsigned or 16-bit signed, interleaved); its number, or -1
+  // when the format cannot be played (an audio buffer takes 8,000 to 96,000 frames a second).
   web_audio_make_sound__deps: ["$plimoAudio"],
   web_audio_make_sound: function(channels, rate, bits, samples, frames) {
-    var context = plimoAudio.open();
-    if (!context) return -1;
-    var buffer;
-    try {
-      buffer = context.createBuffer(channels, frames, rate);
-    } catch (e) {
+    if (!plimoAudio.open() || channels < 1 || channels > 2 || rate < 8000 || rate > 96000 ||
+        frames < 1) {
       return -1;
     }
+    var data = [];
     for (var c = 0; c < channels; ++c) {
-      var out = buffer.getChannelData(c);
+      var out = new Float32Array(frames);
       for (var i = 0; i < frames; ++i) {
         var at = i * channels + c;
         // Byte by byte: the samples need not lie at an even address.
         out[i] = bits === 8 ? (HEAPU8[samples + at] - 128) / 128 :
                               (HEAP8[samples + 2 * at + 1] * 256 + HEAPU8[samples + 2 * at]) / 32768;
       }
+      data.push(out);
     }
-    plimoAudio.sounds.push(buffer);
+    plimoAudio.sounds.push({channels: data, frames: frames, rate: rate, buffer: null});
     return plimoAudio.sounds.length - 1;
   },
 
-  // A voice playing a sound: its own gain for each ear, into the master bus.
+  // A voice playing a sound, with its own gain for each ear.
   web_audio_make_voice__deps: ["$plimoAudio"],
   web_audio_make_voice: function(sound) {
-    var context = plimoAudio.context;
-    var merger = context.createChannelMerger(2);
-    var left = context.createGain(), right = context.createGain();
-    left.connect(merger, 0, 0);
-    right.connect(merger, 0, 1);
-    merger.connect(plimoAudio.master);
-    plimoAudio.voices.push({sound: sound, left: left, right: right, merger: merger, source: null});
+    plimoAudio.voices.push({sound: sound, volume: 0, pan: 0, left: null, right: null,
+                            merger: null, source: null});
     return plimoAudio.voices.length - 1;
   },
 
@@ -188,7 +257,7 @@ mergeInto(LibraryManager.library, {
     var voice = plimoAudio.voices[number];
     if (!voice) return;
     if (voice.source) voice.source.stop();
-    voice.merger.disconnect();
+    if (voice.merger) voice.merger.disconnect();
     plimoAudio.voices[number] = null;
   },
 
@@ -197,9 +266,9 @@ mergeInto(LibraryManager.library, {
   web_audio_set_levels__deps: ["$plimoAudio"],
   web_audio_set_levels: function(number, volume, pan) {
     var voice = plimoAudio.voices[number];
-    var gain = plimoAudio.gainOf(volume);
-    voice.left.gain.value = gain * (pan > 0 ? plimoAudio.gainOf(-pan) : 1);
-    voice.right.gain.value = gain * (pan < 0 ? plimoAudio.gainOf(pan) : 1);
+    voice.volume = volume;
+    voice.pan = pan;
+    plimoAudio.levels(voice);
   },
 
   // Plays the voice's sound once from its start, unless it is sounding; nothing is played while
@@ -207,9 +276,10 @@ mergeInto(LibraryManager.library, {
   web_audio_play__deps: ["$plimoAudio"],
   web_audio_play: function(number) {
     var voice = plimoAudio.voices[number];
+    if (voice.source || !plimoAudio.running()) return;
     var context = plimoAudio.context;
-    if (voice.source || context.state !== "running") return;
-    var buffer = plimoAudio.sounds[voice.sound];
+    plimoAudio.wire(voice);
+    var buffer = plimoAudio.buffer(plimoAudio.sounds[voice.sound]);
     var source = context.createBufferSource();
     source.buffer = buffer;
     if (buffer.numberOfChannels === 1) {
@@ -253,7 +323,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // The song from its start, looped after loopSeconds (0: the whole recording); fetched and
-  // decoded on its first start.
+  // decoded when it can first sound.
   web_song_start__deps: ["$plimoAudio"],
   web_song_start: function(loopSeconds) {
     if (!plimoAudio.open()) return;
