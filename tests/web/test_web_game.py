@@ -151,7 +151,9 @@ class WebSoundTest(WebTestCase):
             window.plimoPile = () => {
               for (const voice of audio.voices) {
                 if (!voice) continue;
-                const buffer = audio.sounds[voice.sound];
+                // A voice is wired, and its sound's buffer made, at its first play.
+                audio.wire(voice);
+                const buffer = audio.buffer(audio.sounds[voice.sound]);
                 for (let i = 0; i < 2; ++i) {
                   const source = audio.context.createBufferSource();
                   source.buffer = buffer;
