@@ -18,9 +18,7 @@ if(NOT SDL2_FOUND OR NOT TARGET plimo_linux_system OR NOT PLIMO_FLUIDSYNTH_INCLU
 endif()
 find_package(Threads REQUIRED)
 
-if(PLIMO_PROGRAM_ONLY)
-  set(PLIMO_ASSET_DIR "${CMAKE_SOURCE_DIR}/build/native/assets" CACHE PATH
-      "Folder of the generated assets (output of the native build's 'assets' target)")
+if(PLIMO_PROGRAM_ONLY AND PLIMO_ASSET_DIR)
   set(PLIMO_LINUX_ASSETS ${PLIMO_ASSET_DIR})
   set(PLIMO_LINUX_ASSET_STAMP ${PLIMO_ASSET_DIR}/assets.stamp)
 else()

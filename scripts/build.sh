@@ -6,6 +6,7 @@
 #   win32   - i686-w64-mingw32, the shipped 32-bit game
 #   win64   - x86_64-w64-mingw32, the build run under wine64 here
 #   linux   - the Linux program alone, optimised (build/linux/plimo); its assets come from native
+#             when that has made them, else from the asset tools it builds itself
 #   web     - the browser program through Debian's emscripten (build/web: index.html, plimo.js,
 #             plimo.wasm, song.ogg); its assets come from native
 # A name may be followed by the targets to build there instead of all of them:
@@ -48,12 +49,16 @@ for wanted in "${configs[@]}"; do
       CC=clang CXX=clang++ configure build/bench -DCMAKE_BUILD_TYPE=Release -DPLIMO_BENCH=ON
       ;;
     linux)
-      [ -f build/native/assets/assets.stamp ] || "$0" native
+      # The native build's assets when it has made them (the test command builds it first), so
+      # every program of the tree embeds the same files; else this configuration builds the asset
+      # tools itself over its one optimised core, the short way to the game from a fresh clone.
+      assets=
+      [ ! -f build/native/assets/assets.stamp ] || assets="$root/build/native/assets"
       CC=clang CXX=clang++ configure build/linux -DCMAKE_BUILD_TYPE=Release -DPLIMO_PROGRAM_ONLY=ON \
-        -DPLIMO_ASSET_DIR="$root/build/native/assets"
+        -DPLIMO_ASSET_DIR="$assets"
       ;;
     web)
-      [ -f build/native/assets/assets.stamp ] || "$0" native
+      [ -f build/native/assets/assets.stamp ] || "$0" native:assets
       # Emscripten's tools run on node and need Debian's node modules, which another node first
       # on PATH does not find by itself.
       export NODE_PATH=/usr/share/nodejs
@@ -62,7 +67,7 @@ for wanted in "${configs[@]}"; do
       ;;
     win32 | win64)
       # The Windows builds embed the assets the native tools made.
-      [ -f build/native/assets/assets.stamp ] || "$0" native
+      [ -f build/native/assets/assets.stamp ] || "$0" native:assets
       configure "build/$config" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$config.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DPLIMO_ASSET_DIR="$root/build/native/assets"
       ;;
