@@ -95,9 +95,10 @@ add_custom_command(
   DEPENDS ${PLIMO_ASSET_DIR}/assets.stamp
   COMMENT "Rendering the song for the page")
 
-# The page: index.html with the module's size for its progress bar, its style sheet and script
-# (files of their own: the server's Content-Security-Policy refuses inline ones), the game's icon,
-# and gzip copies of what compresses, which the server sends to browsers that take them.
+# The page: index.html with the module's size for its progress bar and the project's version, its
+# style sheet and script (files of their own: the server's Content-Security-Policy refuses inline
+# ones), the game's icon, and gzip copies of what compresses, which the server sends to browsers
+# that take them.
 set(PLIMO_PAGE_SOURCE ${CMAKE_SOURCE_DIR}/resources/web)
 set(PLIMO_PAGE_FILES index.html page.css page.js)
 set(PLIMO_PAGE_SOURCES)
@@ -111,7 +112,7 @@ add_custom_command(
   OUTPUT ${PLIMO_PAGE_STAMP}
   BYPRODUCTS ${PLIMO_PAGE_OUTPUTS} ${CMAKE_BINARY_DIR}/plimo.js.gz ${CMAKE_BINARY_DIR}/plimo.wasm.gz
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/make_page.py
-          ${PLIMO_PAGE_SOURCE} ${PLIMO_ASSET_DIR} ${CMAKE_BINARY_DIR}
+          ${PLIMO_PAGE_SOURCE} ${PLIMO_ASSET_DIR} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
   COMMAND ${CMAKE_COMMAND} -E touch ${PLIMO_PAGE_STAMP}
   DEPENDS plimo ${PLIMO_PAGE_SOURCES} ${CMAKE_SOURCE_DIR}/tools/web/make_page.py
           ${PLIMO_ASSET_DIR}/assets.stamp

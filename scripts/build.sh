@@ -11,9 +11,13 @@
 #             plimo.wasm, song.ogg); its assets come from native
 # A name may be followed by the targets to build there instead of all of them:
 # bench:plimo_headless,plimo_bench
+# PLIMO_ASSETS names a folder of assets made elsewhere for the win32, win64 and web
+# configurations (scripts/check-reproducible.sh builds a second copy of the tree with the first
+# one's); by default they are build/native/assets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+assets_dir=${PLIMO_ASSETS:-$root/build/native/assets}
 jobs=${PLIMO_JOBS:-$(nproc)}
 configs=("$@")
 [ ${#configs[@]} -gt 0 ] || configs=(native bench linux web win32 win64)
@@ -58,18 +62,18 @@ for wanted in "${configs[@]}"; do
         -DPLIMO_ASSET_DIR="$assets"
       ;;
     web)
-      [ -f build/native/assets/assets.stamp ] || "$0" native:assets
+      [ -f "$assets_dir/assets.stamp" ] || "$0" native:assets
       # Emscripten's tools run on node and need Debian's node modules, which another node first
       # on PATH does not find by itself.
       export NODE_PATH=/usr/share/nodejs
       CONFIGURE_WITH=emcmake configure build/web -DCMAKE_BUILD_TYPE=Release \
-        -DPLIMO_ASSET_DIR="$root/build/native/assets"
+        -DPLIMO_ASSET_DIR="$assets_dir"
       ;;
     win32 | win64)
       # The Windows builds embed the assets the native tools made.
-      [ -f build/native/assets/assets.stamp ] || "$0" native:assets
+      [ -f "$assets_dir/assets.stamp" ] || "$0" native:assets
       configure "build/$config" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$config.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DPLIMO_ASSET_DIR="$root/build/native/assets"
+        -DCMAKE_BUILD_TYPE=Release -DPLIMO_ASSET_DIR="$assets_dir"
       ;;
     *)
       echo "unknown configuration: $config" >&2

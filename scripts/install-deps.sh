@@ -33,6 +33,10 @@ packages=(
   python3-feedparser
   # The benchmark's load on the site's pages (scripts/bench_site.py).
   wrk
+  # Releases: the Debian packages and their checks (scripts/package.sh, scripts/release.sh), and
+  # diffoscope (Debian's, whose recommended tools stay out) to explain a build that differs
+  # (scripts/check-reproducible.sh).
+  dpkg-dev debhelper dh-python lintian appstream desktop-file-utils diffoscope
 )
 
 SUDO=""

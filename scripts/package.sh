@@ -36,11 +36,7 @@ out=$(cd "$out" && pwd)
 work=$out/work
 rm -rf "$work"
 tree=$work/plimo-$version
-mkdir -p "$tree"
-# Tracked and new files as they are now (deleted ones left out), nothing that git ignores.
-(cd "$root" && git ls-files -z --cached --others --exclude-standard |
-  while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-  tar --null -T - -cf -) | tar -xf - -C "$tree"
+"$root/scripts/export-tree.sh" "$tree"
 
 # The changelog holds nothing but the version: its one place is CMakeLists.txt.
 cat >"$tree/debian/changelog" <<CHANGELOG

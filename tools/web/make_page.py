@@ -6,7 +6,9 @@ style or script, which the server's Content-Security-Policy refuses), the game's
 from the asset folder), and a gzip copy beside each file that compresses, which the server sends
 to browsers that accept gzip.
 
-Usage: make_page.py PAGE_SOURCE_DIR ASSET_DIR BUILD_DIR"""
+The page shows the project's version (@PLIMO_VERSION@).
+
+Usage: make_page.py PAGE_SOURCE_DIR ASSET_DIR BUILD_DIR VERSION"""
 
 import gzip
 import sys
@@ -22,7 +24,7 @@ def write_if_changed(path: Path, data: bytes) -> None:
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) != 5:
         print(__doc__, file=sys.stderr)
         return 2
     source, assets, folder = Path(argv[1]), Path(argv[2]), Path(argv[3])
@@ -31,7 +33,7 @@ def main(argv):
         print(f"make_page.py: {module} is missing", file=sys.stderr)
         return 1
     page = (source / "index.html").read_text(encoding="utf-8").replace(
-        "@PLIMO_WASM_BYTES@", str(module.stat().st_size))
+        "@PLIMO_WASM_BYTES@", str(module.stat().st_size)).replace("@PLIMO_VERSION@", argv[4])
     write_if_changed(folder / "index.html", page.encode("utf-8"))
     for name in COPIED:
         write_if_changed(folder / name, (source / name).read_bytes())
