@@ -37,6 +37,9 @@ work=$out/work
 rm -rf "$work"
 tree=$work/plimo-$version
 "$root/scripts/export-tree.sh" "$tree"
+# Every file dated by the sources, not by when this copy was checked out or last edited: dpkg
+# only clamps times later than SOURCE_DATE_EPOCH.
+find "$tree" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
 # The changelog holds nothing but the version: its one place is CMakeLists.txt.
 cat >"$tree/debian/changelog" <<CHANGELOG
