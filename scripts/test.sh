@@ -109,6 +109,17 @@ else
 fi
 rm -f "$server_log"
 
+# Reproducible builds: the 32-bit program and the browser program's module built again from a
+# copy of the tree in another folder (with the same native assets, an input to both) must be the
+# same bytes (scripts/check-reproducible.sh; its whole run compares every release artefact).
+echo "== reproducible builds"
+if repro=$("$root/scripts/check-reproducible.sh" --quick); then
+  summary+=("reproducible: $repro")
+else
+  summary+=("reproducible: $repro")
+  failed=1
+fi
+
 echo
 echo "== summary"
 for line in "${summary[@]}"; do echo "  $line"; done
