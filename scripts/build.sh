@@ -22,12 +22,8 @@ jobs=${PLIMO_JOBS:-$(nproc)}
 configs=("$@")
 [ ${#configs[@]} -gt 0 ] || configs=(native bench linux web win32 win64)
 
-# Every build here is a test build: its online services talk to the competition server that the
-# tests start on the loopback (tests/e2e/test_online.py, tests/linux_system/test_online_native.py).
-# The shipped defaults in cmake/build_settings.cmake stay under the reserved .example domain.
-PLIMO_TEST_PORT=28725
-online_test_settings=(-DPLIMO_SCORE_HOST=127.0.0.1 -DPLIMO_WEB_HOST=127.0.0.1
-  -DPLIMO_REDIRECT_HOST=127.0.0.1 -DPLIMO_HTTP_PORT=$PLIMO_TEST_PORT)
+# Every build here is a test build (scripts/release.sh makes the shipped ones).
+. "$root/scripts/test-settings.sh"
 
 configure() {
   local dir=$1

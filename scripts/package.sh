@@ -16,16 +16,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/build/package
 settings=()
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --test-settings)
-      settings=(-DPLIMO_SCORE_HOST=127.0.0.1 -DPLIMO_WEB_HOST=127.0.0.1
-        -DPLIMO_REDIRECT_HOST=127.0.0.1 -DPLIMO_HTTP_PORT=28725)
-      ;;
-    --out) out=$2; shift ;;
-    *) echo "usage: scripts/package.sh [--test-settings] [--out DIR]" >&2; exit 2 ;;
+for arg in "$@"; do
+  case "$arg" in
+    --test-settings) . "$root/scripts/test-settings.sh"; settings=("${online_test_settings[@]}") ;;
+    --out) ;;
+    *) [ "${prev:-}" = --out ] && out=$arg ||
+      { echo "usage: scripts/package.sh [--test-settings] [--out DIR]" >&2; exit 2; } ;;
   esac
-  shift
+  prev=$arg
 done
 version=$("$root/scripts/version.sh")
 export SOURCE_DATE_EPOCH
