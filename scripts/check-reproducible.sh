@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the artefacts twice, from two copies of the tree in two folders, and compares them byte
 # for byte; diffoscope explains any difference (build/repro/diffoscope/NAME.txt). Both builds
-# take the same SOURCE_DATE_EPOCH (the last commit), so the clock of the day plays no part.
+# take the same SOURCE_DATE_EPOCH (the last commit), so the clock of the day plays no part; the
+# second one runs in a time zone where it is already another day (UTC+14), so a date taken from
+# the local clock would show.
 #
 #   scripts/check-reproducible.sh           every artefact: two whole releases
 #                                           (scripts/release.sh: both .deb files, the win32 and
@@ -48,7 +50,7 @@ if [ "$quick" -eq 1 ]; then
   "$root/scripts/build.sh" win32:plimo web:plimo >>"$log" 2>&1 || { echo "the first build failed ($log)"; exit 1; }
   second=$repro/quick/second-copy-of-the-tree
   copy_tree "$second"
-  "$second/scripts/build.sh" win32:plimo web:plimo >>"$log" 2>&1 || { echo "the second build failed ($log)"; exit 1; }
+  TZ=Pacific/Kiritimati "$second/scripts/build.sh" win32:plimo web:plimo >>"$log" 2>&1 || { echo "the second build failed ($log)"; exit 1; }
   compare win32-plimo.exe build/win32/plimo.exe "$second/build/win32/plimo.exe"
   compare web-plimo.wasm build/web/plimo.wasm "$second/build/web/plimo.wasm"
   compare web-plimo.js build/web/plimo.js "$second/build/web/plimo.js"
@@ -59,7 +61,9 @@ else
   for tree in "$first" "$second"; do
     copy_tree "$tree"
     echo "== release in $tree" >>"$log"
-    (cd "$tree" && scripts/release.sh --out "$tree/build/dist" &&
+    zone=UTC
+    [ "$tree" = "$first" ] || zone=Pacific/Kiritimati
+    (cd "$tree" && export TZ=$zone && scripts/release.sh --out "$tree/build/dist" &&
       cmake -S . -B build/release/win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win64.cmake \
         -DCMAKE_BUILD_TYPE=Release -DPLIMO_ASSET_DIR="$PLIMO_ASSETS" >/dev/null &&
       ninja -C build/release/win64 plimo) >>"$log" 2>&1 || { echo "the build in $tree failed ($log)"; exit 1; }
