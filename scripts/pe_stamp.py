@@ -1,8 +1,11 @@
 #!/usr/bin/python3
-"""Checks that a Windows program's PE header holds no link time (TimeDateStamp 0), as the builds
-link it (-Wl,--no-insert-timestamp): older binutils wrote the time back when stripping.
+"""Checks the link time in a Windows program's PE header (TimeDateStamp), which must not depend
+on when the program was made: the builds link without one (-Wl,--no-insert-timestamp, so 0), and
+stripping writes one again (binutils 2.40 writes the clock's time, or SOURCE_DATE_EPOCH when it is
+set, as the release sets it).
 
-Usage: pe_stamp.py PROGRAM.exe...   exit 0 when every stamp is 0, 1 otherwise (each is printed)."""
+Usage: pe_stamp.py [--expect SECONDS] PROGRAM.exe...
+Exit 0 when every stamp is SECONDS (default 0), 1 otherwise; each stamp is printed."""
 
 import struct
 import sys
@@ -21,11 +24,14 @@ def time_date_stamp(path):
 
 
 def main(argv):
+    expected, paths = 0, argv[1:]
+    if paths[:1] == ["--expect"]:
+        expected, paths = int(paths[1]), paths[2:]
     status = 0
-    for path in argv[1:]:
+    for path in paths:
         stamp = time_date_stamp(path)
         print(f"{path}: TimeDateStamp {stamp}")
-        if stamp:
+        if stamp != expected:
             status = 1
     return status
 

@@ -65,11 +65,12 @@ rm -rf "$stage"
 mkdir -p "$stage/win32"
 rm -f "$out"/plimo*.deb "$out"/plimo-*.zip "$out"/SHA256SUMS
 
-# The Windows download: the program stripped of its symbols (its link time must stay 0), the
-# players' README and the licence, with Windows line ends.
+# The Windows download: the program stripped of its symbols, the players' README and the licence,
+# with Windows line ends. Stripping writes a link time into the header again (binutils 2.40): the
+# one of SOURCE_DATE_EPOCH, checked, never the clock's.
 i686-w64-mingw32-strip -o "$stage/win32/plimo.exe" "$win32/plimo.exe"
-"$python" "$root/scripts/pe_stamp.py" "$stage/win32/plimo.exe" >/dev/null ||
-  { echo "release.sh: the stripped program has a link time" >&2; exit 1; }
+"$python" "$root/scripts/pe_stamp.py" --expect "$SOURCE_DATE_EPOCH" "$stage/win32/plimo.exe" >/dev/null ||
+  { echo "release.sh: the stripped program's link time is not SOURCE_DATE_EPOCH" >&2; exit 1; }
 sed "s/@VERSION@/$version/g; s/\$/\r/" resources/windows/README.txt >"$stage/win32/README.txt"
 sed 's/$/\r/' LICENSE >"$stage/win32/LICENSE.txt"
 "$python" "$root/scripts/make_zip.py" "$out/plimo-$version-win32.zip" "plimo-$version-win32" \

@@ -334,7 +334,8 @@ class WindowsDownloadTest(unittest.TestCase):
         for topic in ("How to play", "How to register a score", "Where your settings live"):
             self.assertIn(topic, readme)
         exe = os.path.join(folder, top, "plimo.exe")
-        run("/usr/bin/python3", os.path.join(REPO, "scripts", "pe_stamp.py"), exe)
+        source_date = run(os.path.join(REPO, "scripts", "source-date.sh")).stdout.strip()
+        run("/usr/bin/python3", os.path.join(REPO, "scripts", "pe_stamp.py"), "--expect", source_date, exe)
 
         case = run_existing_case(
             "tests/e2e", "test_online.RegistrationTest.test_registering_a_finished_game_through_every_answer",
