@@ -12,6 +12,9 @@ cd "$root"
 # The runner of the same sources plays the key file; the 64-bit driver runs the Wine case.
 "$root/scripts/build.sh" native:plimo_headless win64:e2e_driver || { echo "BUILD FAILED"; exit 1; }
 dist=$root/build/dist-test
+# One date for the release and its checks, whatever is committed meanwhile.
+export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$("$root/scripts/source-date.sh")
 "$root/scripts/release.sh" --test-settings --out "$dist" || { echo "RELEASE FAILED"; exit 1; }
 
 export PLIMO_DIST=$dist
