@@ -72,6 +72,11 @@ def package_files(package):
     return [p for p in listed if p and os.path.lexists(p) and not os.path.isdir(p)]
 
 
+def read_text(path, **kw):
+    with open(path, **kw) as f:
+        return f.read()
+
+
 def sha256(path):
     with open(path, "rb") as f:
         return hashlib.sha256(f.read()).hexdigest()
@@ -134,7 +139,7 @@ class GamePackageTest(unittest.TestCase):
         self.assertEqual(run("desktop-file-validate",
                              "/usr/share/applications/plimo-adventures.desktop").stdout, "")
         metainfo = "/usr/share/metainfo/example.nimbari.plimo_adventures.metainfo.xml"
-        self.assertIn(f'version="{VERSION}"', open(metainfo).read())
+        self.assertIn(f'version="{VERSION}"', read_text(metainfo))
         run("appstreamcli", "validate", "--no-net", metainfo)
         self.assertEqual(run("man", "-w", "6", "plimo").stdout.strip(),
                          "/usr/share/man/man6/plimo.6.gz")
@@ -158,8 +163,7 @@ class GamePackageTest(unittest.TestCase):
                 "--frames", "1500", "--record", replay)
             expected = json.loads(run(runner, "--replay", replay).stdout)
             run("/usr/games/plimo", "--replay", replay, "--summary", summary)
-            with open(summary) as f:
-                shown = json.loads(f.read())
+            shown = json.loads(read_text(summary))
             self.assertTrue(expected["finished"])
             for field in ("score", "frames", "levels", "finished", "digest", "build"):
                 self.assertEqual(shown[field], expected[field], field)
@@ -179,6 +183,14 @@ class GamePackageTest(unittest.TestCase):
         self.assertEqual([f for f in files if os.path.lexists(f)], [])
         self.assertNotEqual(run("dpkg", "-s", "plimo", check=False).returncode, 0)
         self.assert_settings_kept()
+
+
+def fetch(url, data=None, timeout=60):
+    """(body, headers) of an HTTP answer; a form body is posted."""
+    request = urllib.request.Request(url, data=data, headers={
+        "Content-Type": "application/x-www-form-urlencoded"} if data else {})
+    with urllib.request.urlopen(request, timeout=timeout) as answer:
+        return answer.read(), answer.headers
 
 
 def free_port():
@@ -234,7 +246,7 @@ class ServerPackageTest(unittest.TestCase):
         deadline = time.time() + 60
         while time.time() < deadline:
             try:
-                return urllib.request.urlopen(f"http://127.0.0.1:{port}/version.asp", timeout=5)
+                return fetch(f"http://127.0.0.1:{port}/version.asp", timeout=5)
             except OSError:
                 time.sleep(0.5)
         self.fail("the service did not answer")
@@ -265,9 +277,11 @@ class ServerPackageTest(unittest.TestCase):
         self.assertTrue(os.path.exists("/lib/systemd/system/plimo-verifier@.service"))
 
         # What an operator does: the release's records and files in place, a port of their own.
+        operator_files = []
         for name in os.listdir(DIST):
             if os.path.isfile(os.path.join(DIST, name, "accepted_build.json")):
                 shutil.copytree(os.path.join(DIST, name), os.path.join("/etc/plimo-server/builds", name))
+                operator_files.append(os.path.join("/etc/plimo-server/builds", name, "accepted_build.json"))
             elif os.path.isfile(os.path.join(DIST, name)):
                 shutil.copy(os.path.join(DIST, name), os.path.join(self.state, "downloads"))
         port = free_port()
@@ -287,36 +301,39 @@ class ServerPackageTest(unittest.TestCase):
                 record = json.load(f)
             key = parse_key(environment_file(self.settings)["PLIMO_SCRAMBLE_KEY"])
             body = game_body(key, MEMBER, PASSWORD, 1234, (record["size"], record["crc32"]))
-            reply = urllib.request.urlopen(urllib.request.Request(
-                base + "/r0005.asp", data=body,
-                headers={"Content-Type": "application/x-www-form-urlencoded"}), timeout=60).read()
+            reply, _ = fetch(base + "/r0005.asp", data=body)
             self.assertEqual(reply.split()[0], b"0")
             with sqlite3.connect(db) as conn:
                 rows = conn.execute("SELECT score, flags, build FROM registrations").fetchall()
             self.assertEqual(rows, [(1234, 0, record["build"])])
 
         with self.subTest("the downloads page lists every file of SHA256SUMS"):
-            page = urllib.request.urlopen(base + "/download/", timeout=30).read().decode()
+            page = fetch(base + "/download/")[0].decode()
             with open(os.path.join(DIST, "SHA256SUMS")) as f:
                 sums = [line.split() for line in f if line.strip()]
             self.assertEqual(len(sums), 4)
             for digest, name in sums:
                 size = os.path.getsize(os.path.join(DIST, name))
-                self.assertRegex(page, r'href="/download/%s"[^>]*>[^<]*</a></td>\s*<td>%s</td>\s*'
+                self.assertRegex(page, r'(?s)href="/download/%s"[^>]*>[^<]*</a></td>\s*<td>%s</td>\s*'
                                  r'<td data-bytes="%d">.*?<code>%s</code>'
                                  % (re.escape(name), re.escape(VERSION), size, digest))
-                served = urllib.request.urlopen(f"{base}/download/{name}", timeout=60)
-                self.assertEqual(hashlib.sha256(served.read()).hexdigest(), digest, name)
+                served, headers = fetch(f"{base}/download/{name}")
+                self.assertEqual(hashlib.sha256(served).hexdigest(), digest, name)
                 kind = "application/zip" if name.endswith(".zip") else "application/vnd.debian.binary-package"
-                self.assertEqual(served.headers["Content-Type"], kind)
+                self.assertEqual(headers["Content-Type"], kind)
 
         self.stop_service()
         files = package_files("plimo-server")
         purged = apt("purge", "plimo-server")
         self.assertEqual(purged.returncode, 0, purged.stderr)
         self.assertEqual([f for f in files if os.path.lexists(f)], [])
-        for gone in (self.state, "/etc/plimo-server", "/usr/lib/plimo-server"):
+        for gone in (self.state, "/usr/lib/plimo-server"):
             self.assertFalse(os.path.exists(gone), gone)
+        # The records the operator put in place are the operator's: dpkg keeps them, and nothing else.
+        left = sorted(os.path.join(folder, f) for folder, _, files in os.walk("/etc/plimo-server")
+                      for f in files)
+        self.assertEqual(left, sorted(operator_files))
+        shutil.rmtree("/etc/plimo-server")
         self.assertNotEqual(run("getent", "passwd", "plimo-server", check=False).returncode, 0)
         self.assertNotEqual(run("getent", "group", "plimo-server", check=False).returncode, 0)
 
@@ -329,7 +346,7 @@ class WindowsDownloadTest(unittest.TestCase):
             top = f"plimo-{VERSION}-win32/"
             self.assertEqual(archive.namelist(), [top + n for n in ("plimo.exe", "README.txt", "LICENSE.txt")])
             archive.extractall(folder)
-        readme = open(os.path.join(folder, top, "README.txt"), newline="").read()
+        readme = read_text(os.path.join(folder, top, "README.txt"), newline="")
         self.assertIn(f"Plimo Adventures {VERSION} for Windows\r\n", readme)
         for topic in ("How to play", "How to register a score", "Where your settings live"):
             self.assertIn(topic, readme)
