@@ -5,6 +5,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
   echo "$SOURCE_DATE_EPOCH"
-else
+elif [ "$(git -C "$root" rev-parse --show-toplevel 2>/dev/null)" = "$root" ]; then
   git -C "$root" log -1 --format=%ct
+else
+  echo "source-date.sh: $root is no git work tree: set SOURCE_DATE_EPOCH" >&2
+  exit 1
 fi
