@@ -90,7 +90,8 @@ add_custom_command(
   OUTPUT ${PLIMO_SONG}
   COMMAND ${PLIMO_FLUIDSYNTH} -q -n -i -r 44100 -F ${CMAKE_BINARY_DIR}/song.wav ${PLIMO_SOUNDFONT}
           ${PLIMO_ASSET_DIR}/rcdata_271.bin
-  COMMAND ${PLIMO_OGGENC} -Q -q 1 -o ${PLIMO_SONG} ${CMAKE_BINARY_DIR}/song.wav
+  # A fixed stream serial number: oggenc picks a random one, which made every build's song differ.
+  COMMAND ${PLIMO_OGGENC} -Q -q 1 --serial 1 -o ${PLIMO_SONG} ${CMAKE_BINARY_DIR}/song.wav
   COMMAND ${CMAKE_COMMAND} -E remove ${CMAKE_BINARY_DIR}/song.wav
   DEPENDS ${PLIMO_ASSET_DIR}/assets.stamp
   COMMENT "Rendering the song for the page")

@@ -19,7 +19,7 @@
 # build. Prints one line: what was compared and whether it was the same.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+cd "$root" || exit 1
 quick=0
 case "${1:-}" in
   --quick) quick=1 ;;

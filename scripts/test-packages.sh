@@ -7,7 +7,7 @@
 #   scripts/test-packages.sh
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+cd "$root" || exit 1
 "$root/scripts/install-deps.sh" || exit 1
 # The runner of the same sources plays the key file; the 64-bit driver runs the Wine case.
 "$root/scripts/build.sh" native:plimo_headless win64:e2e_driver || { echo "BUILD FAILED"; exit 1; }
