@@ -18,9 +18,7 @@ if(NOT SDL2_FOUND OR NOT TARGET plimo_linux_system OR NOT PLIMO_FLUIDSYNTH_INCLU
 endif()
 find_package(Threads REQUIRED)
 
-if(PLIMO_PROGRAM_ONLY)
-  set(PLIMO_ASSET_DIR "${CMAKE_SOURCE_DIR}/build/native/assets" CACHE PATH
-      "Folder of the generated assets (output of the native build's 'assets' target)")
+if(PLIMO_PROGRAM_ONLY AND PLIMO_ASSET_DIR)
   set(PLIMO_LINUX_ASSETS ${PLIMO_ASSET_DIR})
   set(PLIMO_LINUX_ASSET_STAMP ${PLIMO_ASSET_DIR}/assets.stamp)
 else()
@@ -69,7 +67,10 @@ if(NOT PLIMO_PROGRAM_ONLY)
   include(${CMAKE_SOURCE_DIR}/tests/linux/tests.cmake)
 endif()
 
-# `cmake --install`: the program, its desktop entry and its icon where desktops look for them.
+# `cmake --install`: the program, its desktop entry and its icon where desktops look for them, its
+# AppStream entry for software centres and its manual page, these two with the project's version
+# and the date of its sources (SOURCE_DATE_EPOCH, which the Debian package sets from the last
+# commit, else today).
 include(GNUInstallDirs)
 install(TARGETS plimo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/plimo-adventures.desktop
@@ -79,6 +80,13 @@ foreach(size 16 32 48)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME plimo-adventures.png)
 endforeach()
+string(TIMESTAMP PLIMO_RELEASE_DATE "%Y-%m-%d" UTC)
+set(PLIMO_METAINFO example.nimbari.plimo_adventures.metainfo.xml)
+configure_file(${CMAKE_SOURCE_DIR}/resources/linux/${PLIMO_METAINFO}.in
+               ${CMAKE_BINARY_DIR}/${PLIMO_METAINFO} @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/resources/linux/plimo.6.in ${CMAKE_BINARY_DIR}/plimo.6 @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${PLIMO_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_BINARY_DIR}/plimo.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The sound back ends' tests (label linux): the mixer, the conversion and the MIDI stream's
 # bookkeeping driven by hand without a device, and the real device heard on a PulseAudio null sink.

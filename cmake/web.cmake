@@ -104,16 +104,17 @@ add_custom_command(
   OUTPUT ${PLIMO_SONG}
   COMMAND ${PLIMO_FLUIDSYNTH} -q -n -i -r 44100 -F ${CMAKE_BINARY_DIR}/song.wav ${PLIMO_SOUNDFONT}
           ${PLIMO_ASSET_DIR}/rcdata_271.bin
-  COMMAND ${PLIMO_OGGENC} -Q -q 1 -o ${PLIMO_SONG} ${CMAKE_BINARY_DIR}/song.wav
+  # A fixed stream serial number: oggenc picks a random one, which made every build's song differ.
+  COMMAND ${PLIMO_OGGENC} -Q -q 1 --serial 1 -o ${PLIMO_SONG} ${CMAKE_BINARY_DIR}/song.wav
   COMMAND ${CMAKE_COMMAND} -E remove ${CMAKE_BINARY_DIR}/song.wav
   DEPENDS ${PLIMO_ASSET_DIR}/assets.stamp
   COMMENT "Rendering the song for the page")
 
-# The page: index.html with the module's size for its progress bar, its style sheet and scripts
-# (files of their own: the server's Content-Security-Policy refuses inline ones), its web app
-# manifest and the game's icons, its worker (sw.js, whose copy of the game is named by the build's
-# identity and the files it keeps, song included), and gzip copies of what compresses, which the
-# server sends to browsers that take them.
+# The page: index.html with the module's size for its progress bar and the project's version, its
+# style sheet and scripts (files of their own: the server's Content-Security-Policy refuses inline
+# ones), its web app manifest and the game's icons, its worker (sw.js, whose copy of the game is
+# named by the build's identity and the files it keeps, song included), and gzip copies of what
+# compresses, which the server sends to browsers that take them.
 set(PLIMO_PAGE_SOURCE ${CMAKE_SOURCE_DIR}/resources/web)
 set(PLIMO_PAGE_FILES index.html page.css page.js touch_controls.js text_input.js offline.js
     manifest.webmanifest sw.js)
@@ -130,6 +131,7 @@ add_custom_command(
   BYPRODUCTS ${PLIMO_PAGE_OUTPUTS} ${CMAKE_BINARY_DIR}/plimo.js.gz ${CMAKE_BINARY_DIR}/plimo.wasm.gz
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/make_page.py
           ${PLIMO_PAGE_SOURCE} ${PLIMO_ASSET_DIR} ${CMAKE_BINARY_DIR} ${PLIMO_IDENTITY_TEXT}
+          ${PROJECT_VERSION}
   COMMAND ${CMAKE_COMMAND} -E touch ${PLIMO_PAGE_STAMP}
   DEPENDS plimo ${PLIMO_PAGE_SOURCES} ${CMAKE_SOURCE_DIR}/tools/web/make_page.py
           ${PLIMO_ASSET_DIR}/assets.stamp ${PLIMO_SONG} ${PLIMO_IDENTITY_TEXT}

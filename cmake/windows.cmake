@@ -14,12 +14,17 @@ set(PLIMO_STATIC_LINK -static -static-libgcc -static-libstdc++)
 # Resource script: resources/plimo.rc includes one script per asset group; files named in it are
 # found in resources/ and in the asset folder.
 file(GLOB PLIMO_RC_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc ${CMAKE_SOURCE_DIR}/resources/*.h)
+# The version information takes the project's version from a header written here.
 set(PLIMO_RES_OBJECT ${CMAKE_BINARY_DIR}/plimo_res.o)
+configure_file(${CMAKE_SOURCE_DIR}/resources/plimo_version.h.in
+               ${CMAKE_BINARY_DIR}/generated/plimo_version.h @ONLY)
 add_custom_command(
   OUTPUT ${PLIMO_RES_OBJECT}
   COMMAND ${CMAKE_RC_COMPILER} -I ${CMAKE_SOURCE_DIR}/resources -I ${PLIMO_ASSET_DIR}
+          -I ${CMAKE_BINARY_DIR}/generated
           -i ${CMAKE_SOURCE_DIR}/resources/plimo.rc -o ${PLIMO_RES_OBJECT}
   DEPENDS ${PLIMO_RC_SCRIPTS} ${PLIMO_ASSET_DIR}/assets.stamp
+          ${CMAKE_BINARY_DIR}/generated/plimo_version.h
   COMMENT "Compiling the resources")
 add_custom_target(plimo_resources DEPENDS ${PLIMO_RES_OBJECT})
 

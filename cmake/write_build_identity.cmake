@@ -1,6 +1,7 @@
-# Writes the source that defines the build's identity (src/game/build_identity.h), run at build
-# time: cmake -DROOT=<tree> -DASSETS=<generated assets> -DOUT=<file.cpp> [-DTEXT=<file.txt>]
-#             -P write_build_identity.cmake
+# Writes the source that defines the build's identity and version (src/game/build_identity.h), run
+# at build time:
+#   cmake -DROOT=<tree> -DASSETS=<generated assets> -DVERSION=<x.y.z> -DOUT=<file.cpp>
+#         [-DTEXT=<file.txt>] -P write_build_identity.cmake
 # TEXT gets the identity in 16 hex digits as well, for what the build writes besides the program
 # (the browser program's worker names its copy of the game by it).
 #
@@ -8,16 +9,20 @@
 # under src/ and cmake/ (the game's rules and the compiler flags that decide its arithmetic) and
 # of every generated asset (pictures decide collisions). Every program built from one tree gets
 # the same identity; any change to what decides play gives a new one. It errs on the safe side:
-# a change that cannot alter play (a dialog's code) makes a new identity too.
+# a change that cannot alter play (a dialog's code) makes a new identity too. The project's version
+# is part of it, so two releases never share an identity.
 file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/src/*" "${ROOT}/cmake/*")
 file(GLOB assets RELATIVE "${ASSETS}" "${ASSETS}/*")
 list(REMOVE_ITEM assets assets.stamp)
 list(SORT sources)
 list(SORT assets)
+if(NOT VERSION)
+  message(FATAL_ERROR "no VERSION given")
+endif()
 if(NOT assets)
   message(FATAL_ERROR "no generated assets in ${ASSETS}")
 endif()
-set(manifest "")
+set(manifest "version ${VERSION}\n")
 foreach(f IN LISTS sources)
   file(SHA256 "${ROOT}/${f}" h)
   string(APPEND manifest "${f} ${h}\n")
@@ -42,6 +47,8 @@ const BuildIdentity& buildIdentity() {
   static const BuildIdentity identity = {{${bytes}}};
   return identity;
 }
+
+const char* buildVersion() { return \"${VERSION}\"; }
 ")
 file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUT}.new")

@@ -6,23 +6,24 @@
 #   win32   - i686-w64-mingw32, the shipped 32-bit game
 #   win64   - x86_64-w64-mingw32, the build run under wine64 here
 #   linux   - the Linux program alone, optimised (build/linux/plimo); its assets come from native
+#             when that has made them, else from the asset tools it builds itself
 #   web     - the browser program through Debian's emscripten (build/web: index.html, plimo.js,
 #             plimo.wasm, song.ogg); its assets come from native
 # A name may be followed by the targets to build there instead of all of them:
 # bench:plimo_headless,plimo_bench
+# PLIMO_ASSETS names a folder of assets made elsewhere for the win32, win64 and web
+# configurations (scripts/check-reproducible.sh builds a second copy of the tree with the first
+# one's); by default they are build/native/assets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+assets_dir=${PLIMO_ASSETS:-$root/build/native/assets}
 jobs=${PLIMO_JOBS:-$(nproc)}
 configs=("$@")
 [ ${#configs[@]} -gt 0 ] || configs=(native bench linux web win32 win64)
 
-# Every build here is a test build: its online services talk to the competition server that the
-# tests start on the loopback (tests/e2e/test_online.py, tests/linux_system/test_online_native.py).
-# The shipped defaults in cmake/build_settings.cmake stay under the reserved .example domain.
-PLIMO_TEST_PORT=28725
-online_test_settings=(-DPLIMO_SCORE_HOST=127.0.0.1 -DPLIMO_WEB_HOST=127.0.0.1
-  -DPLIMO_REDIRECT_HOST=127.0.0.1 -DPLIMO_HTTP_PORT=$PLIMO_TEST_PORT)
+# Every build here is a test build (scripts/release.sh makes the shipped ones).
+. "$root/scripts/test-settings.sh"
 
 configure() {
   local dir=$1
@@ -48,23 +49,27 @@ for wanted in "${configs[@]}"; do
       CC=clang CXX=clang++ configure build/bench -DCMAKE_BUILD_TYPE=Release -DPLIMO_BENCH=ON
       ;;
     linux)
-      [ -f build/native/assets/assets.stamp ] || "$0" native
+      # The native build's assets when it has made them (the test command builds it first), so
+      # every program of the tree embeds the same files; else this configuration builds the asset
+      # tools itself over its one optimised core, the short way to the game from a fresh clone.
+      assets=
+      [ ! -f build/native/assets/assets.stamp ] || assets="$root/build/native/assets"
       CC=clang CXX=clang++ configure build/linux -DCMAKE_BUILD_TYPE=Release -DPLIMO_PROGRAM_ONLY=ON \
-        -DPLIMO_ASSET_DIR="$root/build/native/assets"
+        -DPLIMO_ASSET_DIR="$assets"
       ;;
     web)
-      [ -f build/native/assets/assets.stamp ] || "$0" native
+      [ -f "$assets_dir/assets.stamp" ] || "$0" native:assets
       # Emscripten's tools run on node and need Debian's node modules, which another node first
       # on PATH does not find by itself.
       export NODE_PATH=/usr/share/nodejs
       CONFIGURE_WITH=emcmake configure build/web -DCMAKE_BUILD_TYPE=Release \
-        -DPLIMO_ASSET_DIR="$root/build/native/assets"
+        -DPLIMO_ASSET_DIR="$assets_dir"
       ;;
     win32 | win64)
       # The Windows builds embed the assets the native tools made.
-      [ -f build/native/assets/assets.stamp ] || "$0" native
+      [ -f "$assets_dir/assets.stamp" ] || "$0" native:assets
       configure "build/$config" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$config.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DPLIMO_ASSET_DIR="$root/build/native/assets"
+        -DCMAKE_BUILD_TYPE=Release -DPLIMO_ASSET_DIR="$assets_dir"
       ;;
     *)
       echo "unknown configuration: $config" >&2

@@ -35,6 +35,10 @@ packages=(
   bubblewrap python3-prometheus-client
   # The benchmark's load on the site's pages (scripts/bench_site.py).
   wrk
+  # Releases: the Debian packages and their checks (scripts/package.sh, scripts/release.sh), and
+  # diffoscope (Debian's, whose recommended tools stay out) to explain a build that differs
+  # (scripts/check-reproducible.sh).
+  dpkg-dev debhelper dh-python lintian appstream desktop-file-utils diffoscope
 )
 
 # npm installs the benchmark's Lighthouse (tools/lighthouse) from npm's registry; a Node.js that

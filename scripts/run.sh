@@ -25,7 +25,8 @@ has_display=0
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then has_display=1; fi
 
 if [ "$windows" -eq 0 ]; then
-  "$root/scripts/build.sh" native linux
+  # Only what the program needs: the asset tools and the program, over one optimised core.
+  "$root/scripts/build.sh" linux:plimo
   if [ "$has_display" -eq 1 ]; then
     exec "$root/build/linux/plimo"
   fi
@@ -33,7 +34,7 @@ if [ "$windows" -eq 0 ]; then
     --seconds "${PLIMO_RUN_SECONDS:-30}" --out "$root/build/run-screenshots"
 fi
 
-"$root/scripts/build.sh" native win64
+"$root/scripts/build.sh" win64
 prefix=${PLIMO_RUN_PREFIX:-$HOME/.local/share/plimo-adventures/wine}
 mkdir -p "$(dirname "$prefix")"
 

@@ -11,8 +11,12 @@ import time
 TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests")
 sys.path.insert(0, os.path.join(TESTS, "e2e"))
 sys.path.insert(0, os.path.join(TESTS, "linux"))
-# The palettes tell the scenes apart; the native build's assets hold them.
-os.environ.setdefault("PLIMO_ASSETS", os.path.join(TESTS, "..", "build", "native", "assets"))
+# The palettes tell the scenes apart; the native build's assets hold them, or where the Linux
+# program was built on its own (the run command from a fresh clone), its build's.
+_BUILD = os.path.join(TESTS, "..", "build")
+os.environ.setdefault("PLIMO_ASSETS", next(
+    (folder for folder in (os.path.join(_BUILD, "native", "assets"), os.path.join(_BUILD, "linux", "assets"))
+     if os.path.exists(os.path.join(folder, "assets.stamp"))), os.path.join(_BUILD, "native", "assets")))
 from harness import GAME_TITLE, SC_MAXIMIZE, VK_SPACE, WineDesktop  # noqa: E402
 from native_harness import NativeDesktop  # noqa: E402
 

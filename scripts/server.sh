@@ -4,7 +4,7 @@
 # operator's acts (add a member, ban, hide, re-verify, back up, restore, ...) and exits:
 #   scripts/server.sh [--host H] [--port N] [--db FILE|postgresql://...] [--workers N]
 #                     [--threads N] [--builds DIR] [--version N] [--web DIR] [--api-limit N]
-#                     [--verifiers N] [the verifier's switches below]
+#                     [--downloads DIR] [--verifiers N] [the verifier's switches below]
 # Once the browser program is built (scripts/build.sh web), the server also serves it at /play/
 # (http://127.0.0.1:8080/play/ by default), from build/web or the folder --web names: the game
 # in a browser, registering with the same server from the same address.

@@ -3,7 +3,9 @@
 # native unit tests and fuzz smoke runs; the browser program in headless Chromium; on the shipped
 # 32-bit build the Win32 tests and every
 # end-to-end case under the 32-bit loader; on its 64-bit twin the Win32 tests and the end-to-end
-# cases where the word size matters; and the checks of both executables. Where the kernel cannot
+# cases where the word size matters; the checks of both executables; and a second build of the
+# 32-bit program and the web module in another folder, which must be the same bytes (the release's
+# packages have their own command, scripts/test-packages.sh). Where the kernel cannot
 # start 32-bit programs the 32-bit runs skip, the summary says so in one loud line, and the 64-bit
 # build runs every end-to-end case in their place. Artefacts
 # (screenshots, contact sheets, rendered texts) are left in build/*/artefacts and
@@ -108,6 +110,17 @@ else
   failed=1
 fi
 rm -f "$server_log"
+
+# Reproducible builds: the 32-bit program and the browser program's module built again from a
+# copy of the tree in another folder (with the same native assets, an input to both) must be the
+# same bytes (scripts/check-reproducible.sh; its whole run compares every release artefact).
+echo "== reproducible builds"
+if repro=$("$root/scripts/check-reproducible.sh" --quick); then
+  summary+=("reproducible: $repro")
+else
+  summary+=("reproducible: $repro")
+  failed=1
+fi
 
 echo
 echo "== summary"

@@ -90,6 +90,9 @@ def parse_args(argv):
     p.add_argument("--web", metavar="DIR", type=Path, default=REPO_ROOT / "build" / "web",
                    help="the browser program's build folder, served at /play/ once it holds the "
                         "page (default: build/web of the repository)")
+    p.add_argument("--downloads", metavar="DIR", type=Path, default=REPO_ROOT / "build" / "dist",
+                   help="the released files, listed with their checksums at /download/ (default: "
+                        "build/dist of the repository, which scripts/release.sh fills)")
     p.add_argument("--threads", type=int, default=8,
                    help="request threads (per worker process with --workers; default 8)")
     p.add_argument("--workers", type=int, metavar="N",
@@ -452,7 +455,8 @@ def serve(args, where) -> int:
                           pool_size=args.threads, trusted_proxies=args.trusted_proxy,
                           login_policy=LoginPolicy(first_delay=args.login_delay,
                                                    lock_seconds=args.login_lock),
-                          web_dir=args.web, api_per_minute=args.api_limit,
+                          web_dir=args.web, downloads_dir=args.downloads,
+                          api_per_minute=args.api_limit,
                           api_burst=max(1, int(args.api_limit // 2)))
     accepted = BuildTable(build_sources).builds()
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks a built game executable: a GUI program of the expected word size that needs no DLL
-# beyond those of Windows itself (the MinGW runtime is linked in statically).
+# beyond those of Windows itself (the MinGW runtime is linked in statically), with no link time
+# in its header and the project's version in its version information.
 # Usage: check_exe.sh program.exe 32|64
 set -u
 exe=$1
@@ -22,5 +23,9 @@ while read -r dll; do
     status=1
   fi
 done < <(echo "$dump" | sed -n 's/.*DLL Name: //p')
-[ "$status" -eq 0 ] && echo "$exe: $want_format GUI, statically linked"
+# Reproducible: no link time in the header; the version information holds the project's version.
+/usr/bin/python3 "$(dirname "$0")/../scripts/pe_stamp.py" "$exe" >/dev/null || { echo "the header holds a link time"; status=1; }
+version=$("$(dirname "$0")/../scripts/version.sh")
+strings -el "$exe" | grep -qx "$version" || { echo "no version information $version"; status=1; }
+[ "$status" -eq 0 ] && echo "$exe: $want_format GUI, statically linked, version $version"
 exit "$status"

@@ -8,7 +8,7 @@ from dataclasses import dataclass, field
 
 from flask import Flask, render_template, request
 
-from . import api, filters, metrics, metrics_page, pages, play, registration, site
+from . import api, downloads, filters, metrics, metrics_page, pages, play, registration, site
 from .access_log import AccessLog
 from .body_limits import BodyLimits
 from .builds import BuildTable
@@ -35,6 +35,7 @@ class ServerConfig:
     trusted_proxies: list = field(default_factory=list)  # networks whose X-Forwarded-For counts
     login_policy: LoginPolicy = LoginPolicy()
     web_dir: object = None  # the browser program's build folder, served at /play/; None: no page
+    downloads_dir: object = None  # the released files, listed at /download/; None: no page
     api_per_minute: float = 120  # read API requests a client address may make a minute (0: any)
     api_burst: int = 60          # ... this many of them at once
 
@@ -84,6 +85,8 @@ def create_app(config: ServerConfig) -> Flask:
     metrics_page.register(app)
     if config.web_dir is not None:
         play.register(app, config.web_dir)
+    if config.downloads_dir is not None:
+        downloads.register(app, config.downloads_dir)
 
     @app.errorhandler(404)
     def not_found(_e):

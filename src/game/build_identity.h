@@ -13,3 +13,7 @@ struct BuildIdentity {
 };
 
 const BuildIdentity& buildIdentity();
+
+// The project's version ("1.2.3"), which the identity covers: what `plimo --version` and the
+// programs' version information show.
+const char* buildVersion();

@@ -45,7 +45,8 @@ class WebOfflineTest(WebTestCase):
         with open(identity, "w") as f:
             f.write("0123456789abcdef\n")
         subprocess.run(["/usr/bin/python3", os.path.join(REPO, "tools", "web", "make_page.py"),
-                        os.path.join(REPO, "resources", "web"), ASSETS, folder, identity],
+                        os.path.join(REPO, "resources", "web"), ASSETS, folder, identity,
+                        self.version()],
                        check=True)
         return folder
 

@@ -9,9 +9,10 @@ copy beside each file that compresses, which the server sends to browsers that a
 
 The worker's copy is named by the build's identity and a digest of the files it keeps: the
 identity changes with everything that decides play, the digest with every other byte of the page
-(its script, its look, the song), so any new build gets a new worker and a new copy.
+(its script, its look, the song), so any new build gets a new worker and a new copy. The page
+shows the project's version (@PLIMO_VERSION@).
 
-Usage: make_page.py PAGE_SOURCE_DIR ASSET_DIR BUILD_DIR IDENTITY_FILE"""
+Usage: make_page.py PAGE_SOURCE_DIR ASSET_DIR BUILD_DIR IDENTITY_FILE VERSION"""
 
 import gzip
 import hashlib
@@ -99,7 +100,7 @@ def copy_name(identity: str, folder: Path) -> str:
 
 
 def main(argv):
-    if len(argv) != 5:
+    if len(argv) != 6:
         print(__doc__, file=sys.stderr)
         return 2
     source, assets, folder = Path(argv[1]), Path(argv[2]), Path(argv[3])
@@ -112,7 +113,8 @@ def main(argv):
             print(f"make_page.py: {folder / needed} is missing", file=sys.stderr)
             return 1
     page = (source / "index.html").read_text(encoding="utf-8").replace(
-        "@PLIMO_WASM_BYTES@", str((folder / "plimo.wasm").stat().st_size))
+        "@PLIMO_WASM_BYTES@", str((folder / "plimo.wasm").stat().st_size)).replace(
+        "@PLIMO_VERSION@", argv[5])
     write_if_changed(folder / "index.html", page.encode("utf-8"))
     for name in COPIED:
         write_if_changed(folder / name, (source / name).read_bytes())
