@@ -30,7 +30,7 @@ echo "== Linux program: start-up and CPU over 30 s of play (with sound)"
 tests/wine/with-pulse.sh -- /usr/bin/python3 scripts/bench_linux.py build/linux/plimo \
   | tee "$out/linux.json"
 echo "== browser program: transfer, start-up and frame time in headless Chromium"
-/usr/bin/python3 scripts/bench_web.py build/web --lighthouse-report "$out/lighthouse.json" \
+/usr/bin/python3 scripts/bench_web.py build/web --lighthouse-report "$out/lighthouse-play.json" \
   | tee "$out/web.json"
 echo "== competition server: load and faults"
 /usr/bin/python3 scripts/bench_server.py --seconds "${PLIMO_BENCH_SERVER_SECONDS:-10}" \
