@@ -23,6 +23,12 @@ def cache_name(web_dir):
         return re.search(r'var CACHE = "([^"]+)";', worker.read()).group(1)
 
 
+def version_of(web_dir):
+    """The project's version the build wrote into its page."""
+    with open(os.path.join(web_dir, "index.html"), encoding="utf-8") as f:
+        return re.search(r'data-version="([^"]+)"', f.read()).group(1)
+
+
 class WebOfflineTest(WebTestCase):
     query = ""
 
@@ -46,7 +52,7 @@ class WebOfflineTest(WebTestCase):
             f.write("0123456789abcdef\n")
         subprocess.run(["/usr/bin/python3", os.path.join(REPO, "tools", "web", "make_page.py"),
                         os.path.join(REPO, "resources", "web"), ASSETS, folder, identity,
-                        self.version()],
+                        version_of(WEB_DIR)],
                        check=True)
         return folder
 
