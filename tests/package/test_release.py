@@ -170,7 +170,8 @@ class GamePackageTest(unittest.TestCase):
 
         with self.subTest("a registration counts as the release's accepted build"):
             case = run_existing_case("tests/linux", "test_native_online",
-                                     program_env(PLIMO_LINUX_EXE="/usr/games/plimo"))
+                                     program_env(PLIMO_LINUX_EXE="/usr/games/plimo",
+                                                 PLIMO_HEADLESS=os.environ["PLIMO_RUNNER"]))
             self.assertEqual(case.returncode, 0, case.stderr[-3000:])
             self.assertNotIn("skipped", case.stderr)
 
