@@ -115,12 +115,8 @@ rm -f "$server_log"
 # copy of the tree in another folder (with the same native assets, an input to both) must be the
 # same bytes (scripts/check-reproducible.sh; its whole run compares every release artefact).
 echo "== reproducible builds"
-if repro=$("$root/scripts/check-reproducible.sh" --quick); then
-  summary+=("reproducible: $repro")
-else
-  summary+=("reproducible: $repro")
-  failed=1
-fi
+repro=$("$root/scripts/check-reproducible.sh" --quick) || failed=1
+summary+=("reproducible: $repro")
 
 echo
 echo "== summary"
